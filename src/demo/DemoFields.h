@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vx30 {
+
+struct DemoFields {
+    bool DemoMode = false;
+    bool DemoRising = true;
+    float DemoPhase = 0.0f; // the wave, whole numbers 0..200
+};
+
+} // namespace vx30

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "history/CurveRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vx30 {
+
+// The recorder's state and the two day records. The records are 1.1 MB each,
+// so they live on the heap and a ProgramState stays cheap to make in tests.
+struct RecorderFields {
+    bool RecordArmed = false;
+    std::string RecordFileName;
+    int32_t LastRecordSecond = 0;
+    int16_t LastRecordDay = 0;
+    bool ViewingFile = false;
+    std::unique_ptr<CurveRecord> LiveRecord = std::make_unique<CurveRecord>();
+    std::unique_ptr<CurveRecord> ViewedRecord = std::make_unique<CurveRecord>();
+};
+
+} // namespace vx30
