@@ -12,6 +12,10 @@ constexpr int ItemGridColumns = 3; // name, value, unit
 // back from here.
 struct ItemTextGrid {
     std::string Cells[ItemGridRows][ItemGridColumns];
+    // The separator the value texts are written with. The program sets it
+    // once at start from the user's locale (LocaleDecimalSeparator); it lives
+    // here so every writer of the value column writes numbers alike.
+    std::string DecimalSeparator = ".";
 };
 
 // The three boxes of the information page.
