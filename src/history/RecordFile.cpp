@@ -111,8 +111,12 @@ bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
         return false;
     }
     const std::string temporary = path + ".tmp";
+    // A temporary file left by a crash (or anything planted in its place) is
+    // removed, and the new one must be created afresh: never written through
+    // a link.
+    ::unlink(temporary.c_str());
     FileHandle file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (file.Get() < 0) {
         return false;
     }
