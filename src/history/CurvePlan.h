@@ -25,7 +25,8 @@ inline bool OnePointPerColumn(int32_t plotWidth, int32_t windowSeconds) {
 int32_t CurvePointCount(const CurveGraph& graph);
 
 // Point k (0 <= k < CurvePointCount) of the window starting at firstMinute:
-// its pixel column and the second of the day it shows.
+// its pixel column and the second of the day it shows. Walks from the first
+// point, so it costs k steps; PlanCurve walks the whole window in one pass.
 struct CurvePoint {
     int32_t X;
     int32_t Second;
