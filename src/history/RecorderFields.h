@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/CurveRecord.h"
+#include "history/CurveViewState.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,16 +9,23 @@
 
 namespace vx30 {
 
-// The recorder's state and the two day records. The records are 1.1 MB each,
-// so they live on the heap and a ProgramState stays cheap to make in tests.
+// The recorder's state, the curve view's state and the two day records. The
+// records are 1.1 MB each, so they live on the heap and a ProgramState stays
+// cheap to make in tests.
 struct RecorderFields {
     bool RecordArmed = false;
     std::string RecordFileName;
     int32_t LastRecordSecond = 0;
     int16_t LastRecordDay = 0;
     bool ViewingFile = false;
+    CurveViewState CurveView;
     std::unique_ptr<CurveRecord> LiveRecord = std::make_unique<CurveRecord>();
     std::unique_ptr<CurveRecord> ViewedRecord = std::make_unique<CurveRecord>();
 };
+
+// The record the curve page draws: the loaded file while one is viewed.
+inline const CurveRecord& RecordInUse(const RecorderFields& recorder) {
+    return recorder.ViewingFile ? *recorder.ViewedRecord : *recorder.LiveRecord;
+}
 
 } // namespace vx30

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "history/RecordFile.h"
+#include "history/RecorderFields.h"
+
+namespace vx30 {
+
+// Reads the file named by RecordFileName into the live record (emptied
+// first; see LoadRecordFile).
+RecordFileLoad LoadDayFile(RecorderFields& recorder);
+
+// Writes the live record to RecordFileName, atomically. A failure leaves the
+// previous file as it was; the next save writes the whole record again.
+bool SaveDayFile(const RecorderFields& recorder);
+
+} // namespace vx30

@@ -1,0 +1,135 @@
+#include "history/RecordFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx30 {
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return fd_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads until size bytes or the end of the file; -1 on a read error.
+ssize_t ReadFully(int fd, uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on the disk too; a
+// folder that cannot be synced still holds the renamed file.
+void SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record) {
+    std::memset(&record, 0, sizeof record);
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        return errno == ENOENT ? RecordFileLoad::Missing : RecordFileLoad::Failed;
+    }
+    const ssize_t got = ReadFully(file.Get(), reinterpret_cast<uint8_t*>(&record), sizeof record);
+    if (got < 0) {
+        std::memset(&record, 0, sizeof record);
+        return RecordFileLoad::Failed;
+    }
+    const size_t length = static_cast<size_t>(got);
+    if (length == sizeof record) {
+        return RecordFileLoad::Whole;
+    }
+    // Word channel 4 comes last in the file, so a second is whole exactly
+    // when its value there was read. Without that, a cut file would show
+    // made-up zeros as recorded values.
+    size_t wholeSeconds = 0;
+    if (length > LastWordChannelOffset) {
+        wholeSeconds = (length - LastWordChannelOffset) / 2;
+    }
+    std::memset(record.Presence + wholeSeconds, 0, SecondsPerDay - wholeSeconds);
+    return RecordFileLoad::Short;
+}
+
+bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
+    if (path.empty()) {
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    // A temporary file left by a crash (or anything planted in its place) is
+    // removed, and the new one must be created afresh: never written through
+    // a link.
+    ::unlink(temporary.c_str());
+    FileHandle file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (file.Get() < 0) {
+        return false;
+    }
+    const bool written =
+        WriteFully(file.Get(), reinterpret_cast<const uint8_t*>(&record), sizeof record) &&
+        ::fsync(file.Get()) == 0;
+    const bool closed = file.Close();
+    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+} // namespace vx30

@@ -1,0 +1,88 @@
+#include "history/Recorder.h"
+
+#include "history/CurveView.h"
+#include "history/DayFile.h"
+#include "history/DayFileName.h"
+#include "history/RecordSample.h"
+#include "history/TimeOfDay.h"
+
+namespace vx30 {
+
+namespace {
+
+constexpr int32_t SaveInterval = 600; // seconds
+
+DaySave Save(const RecorderFields& recorder) {
+    return SaveDayFile(recorder) ? DaySave::Saved : DaySave::Failed;
+}
+
+} // namespace
+
+ArmResult ArmRecording(ProgramState& state, const Clock& clock, const std::string& programFolder) {
+    ArmResult result;
+    const LocalDateTime now = clock.Now();
+    const std::string fileName = DayFilePath(programFolder, now, state.Identity.BarcodeNo);
+    if (state.RecordArmed) {
+        result.PreviousSave = Save(state);
+    }
+    const bool keepLiveRecord =
+        result.PreviousSave == DaySave::Failed && fileName == state.RecordFileName;
+    state.RecordFileName = fileName;
+    if (!keepLiveRecord) {
+        result.Load = LoadDayFile(state);
+        result.Reloaded = true;
+    }
+    state.RecordArmed = true;
+    ResetViewToLive(state);
+    state.LastRecordSecond = SecondOfDay(now);
+    state.LastRecordDay = static_cast<int16_t>(now.Day);
+    state.CurveView.ScrollPosition = MinuteOfDay(now);
+    result.Redraw = FitWindow(state.CurveView);
+    return result;
+}
+
+DaySave DisarmRecording(RecorderFields& recorder) {
+    DaySave save = DaySave::NotAttempted;
+    if (recorder.RecordArmed) {
+        save = Save(recorder);
+    }
+    recorder.RecordArmed = false;
+    return save;
+}
+
+RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
+                                 const std::string& programFolder) {
+    RecordTickResult result;
+    if (!state.LinkTimerRunning || !state.RecordArmed) {
+        return result;
+    }
+    const LocalDateTime now = clock.Now();
+    const int32_t second = SecondOfDay(now);
+    if (second == state.LastRecordSecond) {
+        return result;
+    }
+    const int16_t day = static_cast<int16_t>(now.Day);
+    if (second != 0 && day == state.LastRecordDay) {
+        result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        if (result.Sampled) {
+            result.Redraw = LiveFollow(state, second, now);
+        }
+        // A new ten-minute block rather than the exact second, so a tick that
+        // misses 12:10:00 still saves at 12:10:01.
+        if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
+            result.Save = Save(state);
+        }
+    } else {
+        result.DayChanged = true;
+        result.Save = Save(state);
+        state.RecordFileName = DayFilePath(programFolder, now, state.Identity.BarcodeNo);
+        result.Load = LoadDayFile(state);
+        result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        result.Redraw = FollowCurrentMinute(state, now);
+        state.LastRecordDay = day;
+    }
+    state.LastRecordSecond = second;
+    return result;
+}
+
+} // namespace vx30

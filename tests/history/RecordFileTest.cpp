@@ -1,0 +1,166 @@
+#include "history/RecordFile.h"
+
+#include "history/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace vx30 {
+namespace {
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp.Path().empty());
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(pattern.get());
+        for (size_t i = 0; i < CurveRecordSize; ++i) {
+            bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+        }
+        std::memset(pattern->Presence, 1, sizeof pattern->Presence);
+        std::memset(loaded.get(), 0xEE, sizeof(CurveRecord)); // stale content to be dropped
+    }
+
+    std::vector<uint8_t> PatternBytes(size_t n) const {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pattern.get());
+        return std::vector<uint8_t>(bytes, bytes + n);
+    }
+
+    std::string FilePath(const char* name) const { return temp.Path() + "/" + name; }
+
+    testing::TempFolder temp;
+    std::unique_ptr<CurveRecord> pattern = std::make_unique<CurveRecord>();
+    std::unique_ptr<CurveRecord> loaded = std::make_unique<CurveRecord>();
+};
+
+TEST_F(RecordFileTest, SaveWritesExactlyTheRecordAndLoadReadsItBack) {
+    const std::string path = FilePath("20120305-AB.rec");
+    ASSERT_TRUE(SaveRecordFile(path, *pattern));
+    EXPECT_EQ(std::filesystem::file_size(path), CurveRecordSize);
+    EXPECT_EQ(testing::ReadBytes(path), PatternBytes(CurveRecordSize));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Whole);
+    EXPECT_EQ(std::memcmp(loaded.get(), pattern.get(), CurveRecordSize), 0);
+}
+
+TEST_F(RecordFileTest, SaveReplacesALongerFileWithExactlyOneRecord) {
+    const std::string path = FilePath("long.rec");
+    std::vector<uint8_t> longer = PatternBytes(CurveRecordSize);
+    longer.resize(CurveRecordSize + 5000, 0x77);
+    testing::WriteBytes(path, longer);
+
+    EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Whole);
+    EXPECT_EQ(std::memcmp(loaded.get(), pattern.get(), CurveRecordSize), 0);
+    ASSERT_TRUE(SaveRecordFile(path, *loaded));
+    EXPECT_EQ(std::filesystem::file_size(path), CurveRecordSize);
+}
+
+TEST_F(RecordFileTest, ShortFileKeepsTheWholeSecondsAndEmptiesTheRest) {
+    // Ends inside word channel 4 after 1000 whole seconds and half of the next.
+    const size_t length = LastWordChannelOffset + 2 * 1000 + 1;
+    const std::string path = FilePath("short.rec");
+    testing::WriteBytes(path, PatternBytes(length));
+
+    EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Short);
+    const size_t channels = sizeof pattern->Presence;
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(loaded.get()) + channels,
+                          reinterpret_cast<const uint8_t*>(pattern.get()) + channels,
+                          LastWordChannelOffset - channels),
+              0)
+        << "channel data kept";
+    EXPECT_EQ(std::memcmp(loaded->Presence, pattern->Presence, 1000), 0);
+    EXPECT_EQ(loaded->Presence[999], 1);
+    EXPECT_EQ(loaded->Presence[1000], 0) << "a second without all its values is no sample";
+    EXPECT_EQ(loaded->Presence[86399], 0);
+    EXPECT_EQ(WordChannelValue(*loaded, 3, 999), WordChannelValue(*pattern, 3, 999));
+    EXPECT_EQ(loaded->WordChannel[3][2 * 1000 + 1], 0) << "nothing stale past the end";
+    EXPECT_EQ(loaded->WordChannel[3][2 * 86399 + 1], 0);
+}
+
+TEST_F(RecordFileTest, LengthsThatHoldNoWholeSecond) {
+    const size_t lengths[] = {0, 1, 86400, LastWordChannelOffset, LastWordChannelOffset + 1};
+    for (const size_t length : lengths) {
+        const std::string path = FilePath("cut.rec");
+        testing::WriteBytes(path, PatternBytes(length));
+        std::memset(loaded.get(), 0xEE, sizeof(CurveRecord));
+        EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Short) << length;
+        size_t present = 0;
+        for (uint8_t p : loaded->Presence) {
+            present += p != 0;
+        }
+        EXPECT_EQ(present, 0u) << length;
+        EXPECT_EQ(loaded->WordChannel[3][1], 0) << length;
+    }
+}
+
+TEST_F(RecordFileTest, MissingOrUnreadableFileGivesAnEmptyRecord) {
+    const struct {
+        std::string path;
+        RecordFileLoad result;
+    } cases[] = {
+        {FilePath("none.rec"), RecordFileLoad::Missing},
+        {temp.Path(), RecordFileLoad::Failed}, // a folder opens but cannot be read
+        {FilePath("no-folder/x.rec"), RecordFileLoad::Missing},
+        {"", RecordFileLoad::Missing},
+    };
+    for (const auto& c : cases) {
+        std::memset(loaded.get(), 0xEE, sizeof(CurveRecord));
+        EXPECT_EQ(LoadRecordFile(c.path, *loaded), c.result) << c.path;
+        EXPECT_EQ(loaded->Presence[0], 0) << c.path;
+        EXPECT_EQ(loaded->WordChannel[3][2 * 86399 + 1], 0) << c.path;
+    }
+}
+
+// Each way a save can fail must leave the previous good file as it was.
+TEST_F(RecordFileTest, FailedSaveLeavesThePreviousFileIntact) {
+    const std::string path = FilePath("day.rec");
+    ASSERT_TRUE(SaveRecordFile(path, *pattern));
+    const std::vector<uint8_t> good = testing::ReadBytes(path);
+
+    std::unique_ptr<CurveRecord> other = std::make_unique<CurveRecord>();
+    std::memset(other.get(), 0x42, sizeof(CurveRecord));
+
+    // The temporary file's place is taken by a folder: fails even for root.
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_FALSE(SaveRecordFile(path, *other));
+    EXPECT_EQ(testing::ReadBytes(path), good);
+
+    // Retried once the obstacle is gone.
+    std::filesystem::remove(path + ".tmp");
+    EXPECT_TRUE(SaveRecordFile(path, *other));
+    EXPECT_EQ(testing::ReadBytes(path)[0], 0x42);
+}
+
+TEST_F(RecordFileTest, SaveToAFolderOrAMissingFolderFails) {
+    const std::string folder = FilePath("20120305-X.rec");
+    std::filesystem::create_directory(folder);
+    testing::WriteBytes(folder + "/keep", {9});
+    EXPECT_FALSE(SaveRecordFile(folder, *pattern));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(testing::ReadBytes(folder + "/keep"), std::vector<uint8_t>{9});
+    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp")) << "temporary file removed";
+
+    EXPECT_FALSE(SaveRecordFile(FilePath("missing/day.rec"), *pattern));
+    EXPECT_FALSE(SaveRecordFile("", *pattern));
+}
+
+TEST_F(RecordFileTest, SaveReplacesLeftoversInsteadOfWritingThroughThem) {
+    const std::string path = FilePath("day.rec");
+    const std::string victim = FilePath("victim");
+    testing::WriteBytes(victim, {1, 2, 3});
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    EXPECT_TRUE(SaveRecordFile(path, *pattern));
+    EXPECT_EQ(testing::ReadBytes(victim), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(testing::ReadBytes(path), PatternBytes(CurveRecordSize));
+
+    // A temporary file left by an interrupted save.
+    testing::WriteBytes(path + ".tmp", {5, 5});
+    EXPECT_TRUE(SaveRecordFile(path, *pattern));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+} // namespace
+} // namespace vx30
