@@ -181,15 +181,8 @@ bool SerialPort::QueueStatus(SerialQueueStatus& status) {
     if (descriptor_ < 0) {
         return Fail("port closed", EBADF);
     }
-    // A pulled USB adapter or a closed pseudo-terminal master shows as a
-    // hang-up; the ioctls below then fail with EIO as well.
-    pollfd probe{descriptor_, 0, 0};
-    if (poll(&probe, 1, 0) < 0) {
-        return Fail("poll", errno);
-    }
-    if ((probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        return Fail("device hung up", EIO);
-    }
+    // A pulled USB adapter or a closed pseudo-terminal master leaves a
+    // hung-up terminal, on which these ioctls fail with EIO.
     int output = 0;
     int input = 0;
     if (ioctl(descriptor_, TIOCOUTQ, &output) != 0) {

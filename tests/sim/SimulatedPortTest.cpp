@@ -111,7 +111,8 @@ TEST_F(SimulatedLink, ClockWrapDoesNotStallTheLine) {
     SimulatedPort wrapping(model, clock);
     PutFrame(frame, Echo);
     ASSERT_TRUE(SerialPoll(wrapping, ring, frame));
-    clock.Advance(10); // past the wrap
+    // Past the wrap; set directly, as ManualClock::Advance adds with a sign.
+    clock.SetMilliseconds(static_cast<int32_t>(static_cast<uint32_t>(INT32_MAX - 1) + 10u));
     ASSERT_TRUE(SerialPoll(wrapping, ring, frame));
     EXPECT_EQ(RingBytes(ring), Echo);
 }
