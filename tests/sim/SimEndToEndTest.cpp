@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -177,6 +178,38 @@ TEST(SimEndToEnd, EchoAndIdentityOverAPseudoTerminal) {
     EXPECT_FALSE(SerialPoll(port, ring, frame));
     EXPECT_FALSE(port.IsOpen());
     rmdir(folder);
+}
+
+TEST(SimEndToEnd, ServesAGivenPortAndStopsOnInterrupt) {
+    // The far end of a pseudo-terminal stands in for a real serial device;
+    // this test plays the program on the near end.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string device = ptsname(master);
+
+    SimProcess sim({"--port", device, "--no-pacing", "--slave", "9"});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(sim.FirstLine(), device);
+
+    const Bytes echo = WithCrc({9, 8, 0, 0, 0xA5, 0x5A});
+    ASSERT_EQ(write(master, echo.data(), echo.size()), 8);
+    Bytes reply;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (reply.size() < 8 && std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{master, POLLIN, 0};
+        if (poll(&wait, 1, 50) > 0) {
+            uint8_t buffer[64];
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got > 0) {
+                reply.insert(reply.end(), buffer, buffer + got);
+            }
+        }
+    }
+    EXPECT_EQ(reply, echo);
+    EXPECT_EQ(sim.StopWith(SIGINT), 0);
+    close(master);
 }
 
 TEST(SimEndToEnd, RefusesToReplaceAFileWithItsLink) {
