@@ -1,0 +1,78 @@
+#pragma once
+
+#include "serial/SerialDevice.h"
+
+#include <cstdint>
+#include <string>
+
+struct termios;
+
+namespace vx30 {
+
+// The five texts the port settings window hands over when connecting.
+// They are compared exactly, case included.
+struct SerialSettingTexts {
+    std::string PortName;                    // a device path such as /dev/ttyUSB0
+    std::string BaudRateText = "38400";      // "9600", "19200" or "38400"
+    std::string DataBitsText = "8";          // "8" or "7"
+    std::string ParityText = "No parity";    // "Even", "Odd", "Mark"; anything else is none
+    std::string StopBitsText = "1 stop bit"; // "1.5 stop bits", "2 stop bits"; else one
+};
+
+// Why the last operation of a port failed.
+struct SerialError {
+    const char* Operation = nullptr; // the step that failed; nullptr when nothing failed
+    int ErrorNumber = 0;             // errno of that step
+};
+
+// "open /dev/ttyUSB0: Device or resource busy" and the like.
+std::string SerialErrorText(const SerialError& error);
+
+// Puts the texts' speed, byte size, parity and stop bits into settings and
+// makes the line raw with no flow control. A text that names no setting the
+// line can take (a baud rate of "12345", data bits "9") fails with EINVAL.
+// termios has no 1.5 stop bits: that text gives two.
+bool ApplySerialSettings(termios& settings, const SerialSettingTexts& texts, SerialError& error);
+
+// A serial device opened through termios, standing in for the Windows
+// serial calls. Non-blocking underneath: reads take only what is queued and
+// writes wait a bounded time, so a stuck or vanished device becomes a failed
+// call, never a hang.
+class SerialPort final : public SerialDevice {
+public:
+    SerialPort() = default;
+    ~SerialPort() override;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens the port exclusively and configures it. Fails without touching
+    // an open port.
+    bool Open(const SerialSettingTexts& texts);
+
+    bool IsOpen() const override { return descriptor_ >= 0; }
+    bool QueueStatus(SerialQueueStatus& status) override;
+    bool Write(const uint8_t* bytes, int32_t n) override;
+    bool Read(uint8_t* buffer, int32_t n, int32_t& received) override;
+    bool PurgeInput() override;
+    void Close() override;
+
+    const SerialError& LastError() const { return error_; }
+    const std::string& PortName() const { return portName_; }
+
+    // For waiting on the device with poll(); -1 when closed.
+    int Descriptor() const { return descriptor_; }
+
+    // Longest a write may wait for the line beyond the bytes' own sending time.
+    void SetWriteGraceMilliseconds(int32_t ms) { writeGraceMilliseconds_ = ms; }
+
+private:
+    bool Fail(const char* operation, int errorNumber);
+
+    int descriptor_ = -1;
+    int32_t bytesPerSecond_ = 3840;
+    int32_t writeGraceMilliseconds_ = 1000;
+    std::string portName_;
+    SerialError error_;
+};
+
+} // namespace vx30

@@ -1,0 +1,133 @@
+#include "sim/LineServer.h"
+
+#include "sim/ReplyLine.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <poll.h>
+#include <unistd.h>
+
+namespace vx30::sim {
+
+namespace {
+
+int64_t SteadyMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void LogBytes(const char* direction, const uint8_t* bytes, int32_t n) {
+    std::fprintf(stderr, "%s", direction);
+    for (int32_t i = 0; i < n; ++i) {
+        std::fprintf(stderr, " %02X", bytes[i]);
+    }
+    std::fprintf(stderr, "\n");
+}
+
+class QueueToLine final : public ReplySink {
+public:
+    QueueToLine(ReplyLine& line, const ControllerModel& model, bool verbose)
+        : line_(line), model_(model), verbose_(verbose) {}
+
+    int64_t receivedMicros = 0;
+
+    void SendReply(const uint8_t* bytes, int32_t n) override {
+        if (verbose_) {
+            LogBytes("->", bytes, n);
+        }
+        const int64_t latency = static_cast<int64_t>(model_.Faults().LatencyMs) * 1000;
+        if (!line_.Queue(bytes, n, receivedMicros + latency)) {
+            std::fprintf(stderr, "vx30-sim: reply dropped, nobody is reading the line\n");
+        }
+    }
+
+private:
+    ReplyLine& line_;
+    const ControllerModel& model_;
+    bool verbose_;
+};
+
+// Nobody reading the other end leaves a full buffer; a real line would
+// lose the bytes all the same, so they are dropped instead of waited for.
+void WriteOut(int descriptor, const uint8_t* bytes, int32_t n) {
+    int32_t written = 0;
+    while (written < n) {
+        const ssize_t result =
+            ::write(descriptor, bytes + written, static_cast<size_t>(n - written));
+        if (result > 0) {
+            written += static_cast<int32_t>(result);
+        } else if (result < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& options,
+               const volatile std::sig_atomic_t& stop, const sigset_t* waitMask,
+               std::string& error) {
+    ReplyLine line(options.BytesPerSecond);
+    QueueToLine sink(line, model, options.Verbose);
+    const int64_t startMicros = SteadyMicros();
+    uint8_t buffer[4096];
+
+    while (stop == 0) {
+        int64_t now = SteadyMicros();
+        const int64_t due = line.NextDueMicros();
+        timespec wait{};
+        timespec* timeout = nullptr;
+        if (due != std::numeric_limits<int64_t>::max()) {
+            // Whole milliseconds: bytes leave in small bursts rather than one
+            // wake-up per byte, a millisecond late at most.
+            const int64_t left = due > now + 1000 ? due - now : 1000;
+            wait.tv_sec = static_cast<time_t>(left / 1000000);
+            wait.tv_nsec = static_cast<long>((left % 1000000) * 1000);
+            timeout = &wait;
+        }
+        pollfd watch{descriptor, POLLIN, 0};
+        const int ready = ppoll(&watch, 1, timeout, waitMask);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::string("poll: ") + std::strerror(errno);
+            return false;
+        }
+        now = SteadyMicros();
+        if (ready > 0 && (watch.revents & POLLIN) != 0) {
+            const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                error = got == 0 ? std::string("the line was closed")
+                                 : std::string("read: ") + std::strerror(errno);
+                return false;
+            }
+            if (got > 0) {
+                if (options.Verbose) {
+                    LogBytes("<-", buffer, static_cast<int32_t>(got));
+                }
+                sink.receivedMicros = now;
+                model.Receive(buffer, static_cast<int32_t>(got), (now - startMicros) / 1000, sink);
+            }
+        } else if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            error = "the device hung up";
+            return false;
+        }
+        for (;;) {
+            const int32_t n = line.Take(buffer, static_cast<int32_t>(sizeof buffer), now);
+            if (n == 0) {
+                break;
+            }
+            WriteOut(descriptor, buffer, n);
+        }
+    }
+    return true;
+}
+
+} // namespace vx30::sim

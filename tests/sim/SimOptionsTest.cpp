@@ -1,0 +1,110 @@
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vx30::sim {
+namespace {
+
+bool Parse(std::vector<const char*> arguments, SimOptions& options, std::string& error) {
+    return ParseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+TEST(SimOptions, DefaultsAreAWellBehavedController) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({}, options, error));
+    EXPECT_TRUE(options.Pacing);
+    EXPECT_EQ(options.Settings.SlaveAddress, 6);
+    EXPECT_EQ(options.Settings.TroubleCodeCount, 5);
+    EXPECT_TRUE(options.Settings.UserPicture);
+    EXPECT_FALSE(options.Faults.Silent);
+    EXPECT_EQ(options.Faults.OmitSpn, -1);
+    EXPECT_TRUE(options.LinkPath.empty());
+}
+
+TEST(SimOptions, EveryOptionLandsInItsField) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--link",
+                       "/tmp/vx30",
+                       "--slave",
+                       "12",
+                       "--adtc",
+                       "100",
+                       "--alert",
+                       "--seed",
+                       "4294967295",
+                       "--no-pacing",
+                       "--silent",
+                       "--drop-every",
+                       "3",
+                       "--corrupt-every",
+                       "4",
+                       "--omit-spn",
+                       "96",
+                       "--short-write-ack",
+                       "--no-picture",
+                       "--latency",
+                       "250",
+                       "--noise",
+                       "7",
+                       "--stuck-test-mode",
+                       "--verbose"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.LinkPath, "/tmp/vx30");
+    EXPECT_EQ(options.Settings.SlaveAddress, 12);
+    EXPECT_EQ(options.Settings.TroubleCodeCount, 100);
+    EXPECT_TRUE(options.Settings.Alert);
+    EXPECT_EQ(options.Settings.Seed, 4294967295u);
+    EXPECT_FALSE(options.Pacing);
+    EXPECT_TRUE(options.Faults.Silent);
+    EXPECT_EQ(options.Faults.DropEvery, 3);
+    EXPECT_EQ(options.Faults.CorruptEvery, 4);
+    EXPECT_EQ(options.Faults.OmitSpn, 96);
+    EXPECT_TRUE(options.Faults.ShortWriteAck);
+    EXPECT_FALSE(options.Settings.UserPicture);
+    EXPECT_EQ(options.Faults.LatencyMs, 250);
+    EXPECT_EQ(options.Faults.NoiseBytes, 7);
+    EXPECT_TRUE(options.Faults.StuckTestMode);
+    EXPECT_TRUE(options.Verbose);
+}
+
+TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--slave", "0"},
+        {"--slave", "255"},
+        {"--slave", "6x"},
+        {"--slave"},
+        {"--adtc", "101"},
+        {"--adtc", "-1"},
+        {"--drop-every", "0"},
+        {"--noise", "257"},
+        {"--latency", ""},
+        {"--link"},
+        {"--port", ""},
+        {"--frobnicate"},
+        {"--link", "/tmp/a", "--port", "/dev/ttyS0"},
+    };
+    for (const auto& arguments : cases) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(arguments, options, error)) << arguments[0];
+        EXPECT_FALSE(error.empty()) << arguments[0];
+    }
+}
+
+TEST(SimOptions, HelpNamesEveryOption) {
+    const std::string usage = SimUsage();
+    for (const char* option :
+         {"--link", "--port", "--slave", "--adtc", "--alert", "--seed", "--no-pacing", "--silent",
+          "--drop-every", "--corrupt-every", "--omit-spn", "--short-write-ack", "--no-picture",
+          "--latency", "--noise", "--stuck-test-mode", "--verbose", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
+} // namespace vx30::sim
