@@ -39,7 +39,11 @@ class ManualClock final : public Clock {
 public:
     int32_t Milliseconds() const override { return milliseconds_; }
     LocalDateTime Now() const override { return now_; }
-    void Advance(int32_t ms) { milliseconds_ += ms; }
+    // Wraps like the real 32-bit counter instead of overflowing.
+    void Advance(int32_t ms) {
+        milliseconds_ = static_cast<int32_t>(static_cast<uint32_t>(milliseconds_) +
+                                             static_cast<uint32_t>(ms));
+    }
     void SetMilliseconds(int32_t ms) { milliseconds_ = ms; }
     void SetNow(const LocalDateTime& now) { now_ = now; }
 
