@@ -1,0 +1,156 @@
+#pragma once
+
+#include "demo/DemoRandom.h"
+#include "link/ProgramState.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+
+namespace vx30 {
+
+class AdtcPage;
+class AnimatedImage;
+class ClickableImage;
+class ConsolePage;
+class CoverPicturePage;
+class CurvePage;
+class InformationPage;
+class ItemListPage;
+class MeterPage;
+class TFirstShow;
+class TRS232SettingForm;
+
+// Opens a document or web address with the desktop's "open" action; false
+// when it could not be opened (which the program ignores).
+using DocumentOpener = std::function<bool(const QUrl&)>;
+
+struct MainWindowSetup {
+    QString ProgramFolder;             // empty: the folder of the executable
+    const Clock* TimeSource = nullptr; // not owned; null: the system clock
+    DocumentOpener OpenDocument;       // null: QDesktopServices::openUrl
+};
+
+// The main window. It owns the program state, the settings and language
+// files and the four timers; every page is a class of its own.
+class TVX30_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TVX30_Main(MainWindowSetup setup = {}, QWidget* parent = nullptr);
+    ~TVX30_Main() override;
+
+    ProgramState& State() { return state_; }
+    const ProgramState& State() const { return state_; }
+    const QString& ProgramFolder() const { return programFolder_; }
+    const Clock& TimeSource() const { return *clock_; }
+    // Seeded from the clock at start; the echo requests and the demo draw from it.
+    RandomSource& Random() { return random_; }
+    // Both exist from start-up until the window is destroyed.
+    const IniFile& SettingFile() const { return *settingFile_; }
+    const IniFile& LanguageFile() const { return *languageFile_; }
+
+    // The windows created after this one at start.
+    void SetSplashWindow(TFirstShow* splash) { splash_ = splash; }
+    void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
+    TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
+
+    // The link as the port window switches it: connecting sets the
+    // supervisor's fields to the start of the handshake, starts Timer2 and
+    // clears the live tables; disconnecting stops Timer2 and ends recording.
+    void StartCommunication();
+    void StopCommunication();
+    bool CommunicationTimerRunning() const;
+
+    // Handlers, as the menu, the timers and the pages call them.
+    void FormShow();
+    void Timer1Timer();
+    void Timer3Timer();
+    void ApplyMainTexts();
+    void LanguageSelect1Click();
+    void Rs232SettingClick();
+    void VX30RemoteDsiplayHelpClick();
+    void VX30ContextClick();
+    void AboutVX30Click();
+    void AboutTervaneClick();
+    void ExitClick();
+    void ADTCImageClick();
+    // The hidden diagnostics page (Ctrl+Shift+D).
+    void ShowDiagnosticsPage();
+
+    // Opens a file beside the program (a help page) with the desktop.
+    void OpenProgramDocument(const QString& relativePath);
+
+    int32_t FirstShowDone = 0;
+
+    ClickableImage* Image1 = nullptr;
+    AnimatedImage* Image_Communication = nullptr;
+    AnimatedImage* Image_Stop = nullptr;
+    QLabel* Title_Lable = nullptr;
+    QLabel* Time_Lable = nullptr;
+    QTabWidget* FirstPage = nullptr;
+    MeterPage* TabSheet1 = nullptr;
+    CurvePage* TabSheet2 = nullptr;
+    AdtcPage* TabSheet3 = nullptr;
+    ItemListPage* TabSheet4 = nullptr;
+    InformationPage* TabSheet5 = nullptr;
+    CoverPicturePage* TabSheet6 = nullptr;
+    ConsolePage* TabSheet7 = nullptr;
+
+    QMenu* Setting = nullptr;
+    QAction* Rs232Setting = nullptr;
+    QAction* DisplaySetting = nullptr;
+    QMenu* Help = nullptr;
+    QAction* VX30RemoteDsiplayHelp = nullptr;
+    QAction* VX30Context = nullptr;
+    QAction* AboutVX30 = nullptr;
+    QAction* AboutTervane = nullptr;
+    QMenu* System = nullptr;
+    QAction* LanguageSelect1 = nullptr;
+    QAction* EnterDemoMode1 = nullptr;
+    QAction* Exit = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void BuildTimers();
+    void FormCreate();
+    void FormDestroy();
+    void ShowLinkIndicator();
+    void StartTimer2();
+    void StopTimer2();
+    // Timer4 and the demo menu caption follow the demo state.
+    void ShowDemoState();
+
+    ProgramState state_;
+    QString programFolder_;
+    std::unique_ptr<SystemClock> ownClock_;
+    const Clock* clock_ = nullptr;
+    DocumentOpener openDocument_;
+    SeededRandom random_{0};
+    std::unique_ptr<IniFile> settingFile_;
+    std::unique_ptr<IniFile> languageFile_;
+    TFirstShow* splash_ = nullptr;
+    TRS232SettingForm* serialSettingForm_ = nullptr;
+    bool firstShowQueued_ = false;
+};
+
+} // namespace vx30

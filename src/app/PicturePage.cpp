@@ -1,0 +1,18 @@
+#include "app/PicturePage.h"
+
+#include "app/ClickableImage.h"
+#include "draw/ImageLists.h"
+
+#include <QPixmap>
+
+namespace vx30 {
+
+PicturePage::PicturePage(const char* backgroundName, QWidget* parent)
+    : QWidget(parent), background_(new ClickableImage(this)) {
+    background_->setObjectName(backgroundName);
+    background_->setGeometry(0, 0, PageWidth, PageHeight);
+    background_->setPixmap(QPixmap::fromImage(PageBackground()));
+    connect(background_, &ClickableImage::clicked, this, &PicturePage::backgroundClicked);
+}
+
+} // namespace vx30

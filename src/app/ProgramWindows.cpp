@@ -1,0 +1,33 @@
+#include "app/ProgramWindows.h"
+
+#include "app/SerialSettingWindow.h"
+#include "app/SplashWindow.h"
+
+namespace vx30 {
+
+ProgramWindows::ProgramWindows(ProgramWindowsSetup setup)
+    : main_(std::make_unique<TVX30_Main>(std::move(setup.Main))),
+      splash_(std::make_unique<TFirstShow>(setup.SplashTickMilliseconds)),
+      serialSetting_(std::make_unique<TRS232SettingForm>(*main_)) {
+    main_->SetSplashWindow(splash_.get());
+    main_->SetSerialSettingForm(serialSetting_.get());
+}
+
+ProgramWindows::~ProgramWindows() {
+    // The main window goes first: its destruction may still save the day
+    // file while the port window, which holds the port, exists.
+    main_.reset();
+    serialSetting_.reset();
+    splash_.reset();
+}
+
+void ProgramWindows::ApplyStartOptions(const StartOptions& options) {
+    if (!options.Port.isEmpty()) {
+        serialSetting_->SelectPortName(options.Port);
+    }
+    if (options.Connect) {
+        serialSetting_->ConnectButtomClick();
+    }
+}
+
+} // namespace vx30

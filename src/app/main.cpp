@@ -1,0 +1,26 @@
+#include "app/ProgramApplication.h"
+#include "app/ProgramWindows.h"
+#include "app/StartOptions.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    vx30::ProgramApplication application(argc, argv);
+    application.setApplicationName("VX-30 Remote");
+    application.setApplicationDisplayName("VX-30 Remote");
+
+    const vx30::StartOptions options = vx30::ParseStartOptions(application.arguments());
+    if (!options.Error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(options.Error), qPrintable(options.HelpText));
+        return 2;
+    }
+    if (options.ShowHelp) {
+        std::fputs(qPrintable(options.HelpText), stdout);
+        return 0;
+    }
+
+    vx30::ProgramWindows windows;
+    windows.ApplyStartOptions(options);
+    windows.Main().show();
+    return application.exec();
+}
