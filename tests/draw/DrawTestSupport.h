@@ -78,6 +78,31 @@ inline std::string FirstDifference(const QImage& a, const QImage& b) {
     return "identical";
 }
 
+// Is the colour at the point or one of its eight neighbours? Slanted lines
+// need not pass through a rounded polar point of every radius.
+inline bool ColourNear(const Canvas& canvas, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (canvas.GetPixel(x + dx, y + dy) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Are the two pictures the same inside the rectangle?
+inline bool SameInside(const QImage& a, const QImage& b, const CanvasRect& r) {
+    for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, a.height()); ++y) {
+        for (int x = std::max(r.Left, 0); x < std::min(r.Right, a.width()); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A stand-in image list: picture i is a solid square of its own colour,
 // none of them a colour the gauges draw with.
 inline QRgb IconColour(int index) {
