@@ -11,6 +11,11 @@ inline QFont PixelFont(const QString& family, int pixels, bool bold = false) {
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
+    // The stand-in for Arial Black is a family with a black face, not a
+    // family of its own: ask for that face.
+    if (family == QLatin1String("Arial Black")) {
+        font.setWeight(QFont::Black);
+    }
     return font;
 }
 

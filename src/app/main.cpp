@@ -1,6 +1,7 @@
 #include "app/ProgramApplication.h"
 #include "app/ProgramWindows.h"
 #include "app/StartOptions.h"
+#include "platform/CanvasFonts.h"
 
 #include <cstdio>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     vx30::ProgramApplication application(argc, argv);
     application.setApplicationName("VX-30 Remote");
     application.setApplicationDisplayName("VX-30 Remote");
+    vx30::RegisterFontSubstitutes();
 
     const vx30::StartOptions options = vx30::ParseStartOptions(application.arguments());
     if (!options.Error.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "app/ProgramApplication.h"
+#include "platform/CanvasFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vx30::ProgramApplication application(argc, argv);
+    vx30::RegisterFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
