@@ -23,6 +23,12 @@ QString ToQString(std::string_view text) {
 
 } // namespace
 
+Canvas MakeCurveImage() {
+    Canvas image(CurveImageWidth, CurveImageHeight);
+    image.SetFontName(CurveLabelFontName);
+    return image;
+}
+
 GraphRect CanvasGraphSurface::ClipRect() const {
     const CanvasRect clip = canvas_.ClipRect();
     return {clip.Left, clip.Top, clip.Right, clip.Bottom};

@@ -12,6 +12,15 @@ namespace vx30 {
 constexpr int CurveImageWidth = 926;
 constexpr int CurveImageHeight = 529;
 
+// Face of the axis labels: the graph sets only their size and colour, so the
+// face is the surface's own. Arial's stand-in has the narrow figures the
+// layout was made for; a wider face pushes the last time label of the day
+// into the frame.
+constexpr const char* CurveLabelFontName = "Arial";
+
+// A white CurveImage whose font has the label face.
+Canvas MakeCurveImage();
+
 // A canvas as the graph layout sees it: its whole bitmap as the clip
 // rectangle, and text measured in the canvas's own font face at the asked
 // size, exactly as the canvas will draw it. Measuring leaves the canvas's

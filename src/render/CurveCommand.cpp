@@ -87,7 +87,7 @@ int32_t FittedFirstMinute(int32_t firstMinute, int windowIndex) {
 }
 
 QImage RenderCurveGraph(const CurveRecord& record, int item, int windowIndex, int32_t firstMinute) {
-    Canvas image(CurveImageWidth, CurveImageHeight);
+    Canvas image = MakeCurveImage();
     CurveGraph graph;
     SetupGraph(graph, item, windowIndex, CanvasGraphSurface(image));
     const int32_t first = FittedFirstMinute(firstMinute, windowIndex);

@@ -124,7 +124,7 @@ void StoreSample(CurveRecord& record, int32_t second, const EngineState& engine,
     // Cold oil is thicker, so the pressure falls as the engine warms.
     const double coldness = std::clamp((90.0 - engine.Coolant) / 60.0, 0.0, 1.0);
     const double oil =
-        turning * (300.0 + 150.0 * coldness + 40.0 * engine.Load) + 5.0 * noise.Bell();
+        turning * (300.0 + 150.0 * coldness + 40.0 * engine.Load + 5.0 * noise.Bell());
     const double boost =
         running ? turning * (12.0 + 190.0 * engine.Load) + 2.0 * noise.Bell() : 0.0;
     const double keyswitch = cranking   ? 19.4 + 0.4 * noise.Uniform()
