@@ -1,7 +1,9 @@
 #include "render/RenderCommands.h"
 
+#include "render/CurveCommand.h"
 #include "render/GaugeCommand.h"
 #include "render/RenderArguments.h"
+#include "render/SampleDay.h"
 
 #include <ostream>
 
@@ -23,6 +25,8 @@ void WriteOverview(std::ostream& stream) {
 const std::vector<RenderCommand>& RenderCommands() {
     static const std::vector<RenderCommand> commands = {
         {"gauge", "one gauge with a value, as a PNG", RunGaugeCommand},
+        {"curve", "the curve graph of one item from a day file, as a PNG", RunCurveCommand},
+        {"sample-day", "a day file of plausible engine history with gaps", RunSampleDayCommand},
     };
     return commands;
 }
