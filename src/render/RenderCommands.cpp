@@ -1,6 +1,7 @@
 #include "render/RenderCommands.h"
 
 #include "render/GaugeCommand.h"
+#include "render/MeterCommand.h"
 #include "render/RenderArguments.h"
 
 #include <ostream>
@@ -23,6 +24,7 @@ void WriteOverview(std::ostream& stream) {
 const std::vector<RenderCommand>& RenderCommands() {
     static const std::vector<RenderCommand> commands = {
         {"gauge", "one gauge with a value, as a PNG", RunGaugeCommand},
+        {"meter", "the whole meter page fed from given table entries, as a PNG", RunMeterCommand},
     };
     return commands;
 }
