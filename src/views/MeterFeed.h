@@ -18,6 +18,10 @@ constexpr int MeterGaugeCount = 16;
 inline constexpr int MeterGaugeHintRows[MeterGaugeCount] = {41, 19, 26, 30, 12, 11, 14, 6,
                                                             5,  38, 45, 4,  43, 44, 8,  66};
 
+// The tool tip of the message box and of the page's background picture,
+// the same in every language.
+inline constexpr const char* AdtcMessageHint = "ADTC Message";
+
 // The values of all sixteen gauges, values[n - 1] for gauge n: the raw entry
 // (whatever it holds, valid or not, "not available" patterns included) times
 // its factor or minus its offset, worked in double and handed over as float.
