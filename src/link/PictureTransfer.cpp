@@ -119,6 +119,11 @@ bool PictureStep(LinkContext& link, int32_t now) {
     TxFrame& frame = state.TxFrame;
     const uint8_t stage = PictureStage(state);
     const int32_t block = PictureBlock(state);
+    if (state.PictureAction != Picture::None && state.PictureRetryCount >= PictureSendLimit) {
+        // The last try went unconfirmed while another request took its
+        // time-out (a parameter transfer came between).
+        EndPictureAction(link, LampColour::Red);
+    }
     switch (state.PictureAction) {
     case Picture::None:
         state.CommunicationStep = PollStep::Wait;
