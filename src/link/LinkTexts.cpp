@@ -8,10 +8,9 @@ namespace {
 
 LabelText NumberLabel(const char* prefix, int32_t number) {
     LabelText label;
-    const int n =
-        std::snprintf(label.Text, sizeof label.Text, "%s%ld", prefix, static_cast<long>(number));
-    label.Length =
-        n < 0 ? 0 : (n < static_cast<int>(sizeof label.Text) ? n : sizeof label.Text - 1);
+    constexpr int capacity = static_cast<int>(sizeof label.Text);
+    const int n = std::snprintf(label.Text, capacity, "%s%ld", prefix, static_cast<long>(number));
+    label.Length = n < 0 ? 0 : (n < capacity ? n : capacity - 1);
     return label;
 }
 

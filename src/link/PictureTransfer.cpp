@@ -120,8 +120,8 @@ bool PictureStep(LinkContext& link, int32_t now) {
     const uint8_t stage = PictureStage(state);
     const int32_t block = PictureBlock(state);
     if (state.PictureAction != Picture::None && state.PictureRetryCount >= PictureSendLimit) {
-        // The last try went unconfirmed while another request took its
-        // time-out (a parameter transfer came between).
+        // Five tries went unconfirmed, but the last one's time-out passed
+        // unseen (a parameter transfer came between): no sixth try.
         EndPictureAction(link, LampColour::Red);
     }
     switch (state.PictureAction) {

@@ -241,6 +241,22 @@ TEST(LinkPicture, APendingActionEndsRedWhenTheLinkStops) {
     }
 }
 
+TEST(LinkPicture, AFifthTryLeftUnansweredEndsTheActionAtTheNextPictureStep) {
+    // The fifth marker read was on its way when an Up Load took the link; its
+    // time-out passed in state 7, so the picture step finds the count spent.
+    LinkRig rig;
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    ASSERT_TRUE(DownloadPictureClick(rig.link));
+    rig.state.PictureRetryCount = 5;
+    rig.state.CommunicationStep = PollStep::Picture;
+    const size_t from = rig.tap.Sent.size();
+    rig.Tick();
+    EXPECT_TRUE(PictureRequests(rig, from).empty());
+    EXPECT_EQ(rig.state.PictureAction, Picture::None);
+    EXPECT_EQ(rig.state.PictureState, LampColour::Red);
+    EXPECT_EQ(rig.state.CommunicationStep, PollStep::Wait);
+}
+
 TEST(LinkPicture, CancelEndsTheActionAndIgnoresItsLateAnswer) {
     LinkRig rig;
     ASSERT_TRUE(rig.ConnectAndPoll());
