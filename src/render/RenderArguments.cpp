@@ -1,0 +1,112 @@
+#include "render/RenderArguments.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+
+namespace vx30 {
+
+RenderArgumentReader::RenderArgumentReader(const std::vector<std::string>& arguments)
+    : arguments_(arguments) {}
+
+bool RenderArgumentReader::Next(std::string& name, std::string& value) {
+    if (!error_.empty() || index_ >= arguments_.size()) {
+        return false;
+    }
+    const std::string& argument = arguments_[index_++];
+    if (argument == "-h" || argument == "--help") {
+        helpAsked_ = true;
+        return false;
+    }
+    if (argument.rfind("--", 0) == 0 && argument.size() > 2) {
+        const size_t equals = argument.find('=');
+        if (equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+            return true;
+        }
+    } else if (argument != "-o") {
+        error_ = "unexpected argument '" + argument + "'";
+        return false;
+    }
+    if (index_ >= arguments_.size()) {
+        error_ = "option " + argument + " needs a value";
+        return false;
+    }
+    name = argument;
+    value = arguments_[index_++];
+    return true;
+}
+
+std::optional<long> ParseWholeNumber(const std::string& text, long min, long max) {
+    long number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || number < min || number > max) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<float> ParseFiniteFloat(const std::string& text) {
+    float number = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<std::pair<long, long>> ParseNumberPair(const std::string& text, char separator,
+                                                     long min, long max) {
+    // The first part may itself start with a minus, so split at the first
+    // separator after the first character.
+    const size_t at = text.find(separator, 1);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto first = ParseWholeNumber(text.substr(0, at), min, max);
+    const auto second = ParseWholeNumber(text.substr(at + 1), min, max);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return std::make_pair(*first, *second);
+}
+
+std::optional<QRgb> ParseColour(const std::string& text) {
+    long parts[3] = {};
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t comma = i < 2 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) {
+            return std::nullopt;
+        }
+        const auto part = ParseWholeNumber(text.substr(start, comma - start), 0, 255);
+        if (!part) {
+            return std::nullopt;
+        }
+        parts[i] = *part;
+        start = comma + 1;
+    }
+    return qRgb(parts[0], parts[1], parts[2]);
+}
+
+std::string WritePng(const QImage& image, const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return "cannot write " + path + ": " + file.errorString().toStdString();
+    }
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return "cannot encode the picture for " + path;
+    }
+    if (!file.commit()) {
+        return "cannot write " + path + ": " + file.errorString().toStdString();
+    }
+    return {};
+}
+
+} // namespace vx30

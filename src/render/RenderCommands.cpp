@@ -1,0 +1,54 @@
+#include "render/RenderCommands.h"
+
+#include "render/CurveCommand.h"
+#include "render/GaugeCommand.h"
+#include "render/RenderArguments.h"
+#include "render/SampleDay.h"
+
+#include <ostream>
+
+namespace vx30 {
+
+namespace {
+
+void WriteOverview(std::ostream& stream) {
+    stream << "usage: vx30-render COMMAND [options]   (COMMAND --help for its options)\n"
+              "commands:\n";
+    for (const RenderCommand& command : RenderCommands()) {
+        stream << "  " << command.Name << "  " << command.Summary << "\n";
+    }
+}
+
+} // namespace
+
+// New subcommands add a row here.
+const std::vector<RenderCommand>& RenderCommands() {
+    static const std::vector<RenderCommand> commands = {
+        {"gauge", "one gauge with a value, as a PNG", RunGaugeCommand},
+        {"curve", "the curve graph of one item from a day file, as a PNG", RunCurveCommand},
+        {"sample-day", "a day file of plausible engine history with gaps", RunSampleDayCommand},
+    };
+    return commands;
+}
+
+int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
+    if (arguments.empty()) {
+        WriteOverview(err);
+        return RenderExitUsage;
+    }
+    if (arguments[0] == "-h" || arguments[0] == "--help") {
+        WriteOverview(out);
+        return RenderExitOk;
+    }
+    for (const RenderCommand& command : RenderCommands()) {
+        if (arguments[0] == command.Name) {
+            return command.Run({arguments.begin() + 1, arguments.end()}, out, err);
+        }
+    }
+    err << "vx30-render: unknown command '" << arguments[0] << "'\n";
+    WriteOverview(err);
+    return RenderExitUsage;
+}
+
+} // namespace vx30
