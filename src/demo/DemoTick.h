@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo/DemoRandom.h"
+#include "platform/Random.h"
 #include "history/CurveViewState.h"
 #include "link/ProgramState.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo/DemoRandom.h"
+#include "platform/Random.h"
 #include "protocol/LiveTables.h"
 
 #include <cstdint>

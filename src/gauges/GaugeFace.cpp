@@ -33,7 +33,7 @@ Readout PrepareReadout(Canvas& image, float value, int16_t digits, const std::st
     image.SetBrush(backColor);
     image.SetFont({fontName, fontSize, GaugeColours::Blue, true});
     Readout readout;
-    readout.Text = ReadoutText(value, digits, LocaleDecimalSeparator());
+    readout.Text = ReadoutText(value, digits, ReadoutDecimalSeparator());
     readout.Width = image.TextWidth(readout.Text);
     readout.Height = image.TextHeight(readout.Text);
     return readout;

@@ -116,7 +116,7 @@ std::string ReadoutText(float value, int16_t digits, const std::string& decimalS
     return text;
 }
 
-std::string LocaleDecimalSeparator() {
+std::string ReadoutDecimalSeparator() {
     return QLocale().decimalPoint().toStdString();
 }
 

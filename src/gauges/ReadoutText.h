@@ -14,7 +14,8 @@ namespace vx30 {
 // above 0.15) reads 0.2. NaN and infinities read "NAN", "INF" and "-INF".
 std::string ReadoutText(float value, int16_t digits, const std::string& decimalSeparator = ".");
 
-// The decimal separator of the user's locale settings.
-std::string LocaleDecimalSeparator();
+// The decimal separator of the user's locale settings, as Qt reads them. (The
+// core's LocaleDecimalSeparator reads the C library's locale instead.)
+std::string ReadoutDecimalSeparator();
 
 } // namespace vx30

@@ -2,6 +2,7 @@
 
 #include "render/CurveCommand.h"
 #include "render/GaugeCommand.h"
+#include "render/MeterCommand.h"
 #include "render/RenderArguments.h"
 #include "render/SampleDay.h"
 
@@ -25,6 +26,7 @@ void WriteOverview(std::ostream& stream) {
 const std::vector<RenderCommand>& RenderCommands() {
     static const std::vector<RenderCommand> commands = {
         {"gauge", "one gauge with a value, as a PNG", RunGaugeCommand},
+        {"meter", "the whole meter page fed from given table entries, as a PNG", RunMeterCommand},
         {"curve", "the curve graph of one item from a day file, as a PNG", RunCurveCommand},
         {"sample-day", "a day file of plausible engine history with gaps", RunSampleDayCommand},
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo/DemoRandom.h"
+#include "platform/Random.h"
 
 #include <cstddef>
 #include <initializer_list>

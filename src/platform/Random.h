@@ -14,8 +14,9 @@ public:
     virtual int Rand() = 0;
 };
 
-// The classic linear congruential generator of the C standard's example;
-// the main window seeds it from the clock once at start.
+// The classic linear congruential generator of the C standard's example.
+// The program keeps one instance, seeded from the clock at start: the echo
+// bytes of the link and the demo's trouble codes draw from the same sequence.
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(uint32_t seed) : state_(seed) {}

@@ -1,0 +1,153 @@
+#include "link/LinkDispatch.h"
+
+#include "history/Recorder.h"
+#include "link/LinkControl.h"
+#include "link/LinkStates.h"
+#include "link/LinkTexts.h"
+#include "link/LinkTiming.h"
+#include "link/ParameterTransfer.h"
+#include "link/PictureTransfer.h"
+#include "protocol/AdtcMessages.h"
+#include "protocol/EchoMessage.h"
+#include "protocol/Identity.h"
+#include "protocol/ItemMessages.h"
+#include "protocol/LiveTableOps.h"
+#include "protocol/ParameterMessages.h"
+#include "protocol/ProtocolConstants.h"
+#include "protocol/TestModeMessage.h"
+#include "serial/RxRingOps.h"
+#include "views/ItemDecoders.h"
+
+namespace vx30 {
+
+namespace {
+
+bool AtPollStep(const LinkFields& fields, int32_t step) {
+    return fields.CommunicationState == LinkState::Polling && fields.CommunicationStep == step;
+}
+
+void ShowAdtcCount(LinkContext& link) {
+    link.events.AdtcCountShown(AdtcNumberText(link.state.ADTC_Number).View());
+}
+
+void EchoAnswer(LinkContext& link) {
+    ProgramState& state = link.state;
+    if (!EchoReplyMatches(state.RxRing, state.EchoBytes[0], state.EchoBytes[1])) {
+        return; // the echo times out and goes again with new bytes
+    }
+    AcceptReply(state);
+    if (++state.EchoMatches >= EchoMatchesNeeded) {
+        state.EchoMatches = 0;
+        if (state.CommunicationState == LinkState::Connecting) {
+            state.CommunicationState = LinkState::ReadingIdentity;
+        }
+    }
+}
+
+void ParametersAnswer(LinkContext& link) {
+    ProgramState& state = link.state;
+    DecodeReadParameters(state.RxRing, state);
+    if (state.CommunicationState == LinkState::ReadingIdentity) {
+        if (!AllParametersValid(state)) {
+            return;
+        }
+        ShowIdentity(state.Identity, state);
+        link.events.IdentityShown();
+        link.events.RecordingArmed(ArmRecording(state, link.clock, link.programFolder));
+        state.CommunicationState = LinkState::Polling;
+        state.CommunicationStep = PollStep::Parameters;
+        AcceptReply(state);
+        state.CycleStartTime = link.clock.Milliseconds();
+    } else if (AtPollStep(state, PollStep::Parameters)) {
+        if (!PollParametersValid(state)) {
+            return;
+        }
+        state.CommunicationStep = PollStep::ByteItems;
+        AcceptReply(state);
+        if (ParameterValue(state, ParameterId::NewestAdtcRecord) == 0 &&
+            ParameterValue(state, ParameterId::AdtcRecordCount) == 0 && state.ADTC_Number > 0) {
+            DropAllAdtcRecords(state);
+            ShowAdtcCount(link);
+        }
+    } else {
+        HandleParameterReadBack(link);
+    }
+}
+
+// Codes 34, 35, 36: decode, move on when the set is complete, then the item
+// list's texts of that table.
+template <typename Decode, typename Complete, typename Texts>
+void ItemsAnswer(LinkContext& link, Decode decode, Complete complete, Texts texts, int32_t step,
+                 ItemTable table) {
+    ProgramState& state = link.state;
+    decode(state.RxRing, state);
+    if (AtPollStep(state, step) && complete(state)) {
+        state.CommunicationStep = step + 1;
+        AcceptReply(state);
+    }
+    texts(state);
+    link.events.ItemRowsRefreshed(table);
+}
+
+void AdtcAnswer(LinkContext& link) {
+    ProgramState& state = link.state;
+    DecodeReadAdtc(state.RxRing, state);
+    if (AtPollStep(state, PollStep::Adtc)) {
+        AcceptReply(state);
+        // With an alert the alert's record is asked for every time: step 4
+        // would never run out of requests.
+        if (ParameterValue(state, ParameterId::AdtcAlert) != 0) {
+            state.CommunicationStep = PollStep::Picture;
+        }
+    }
+    ShowAdtcCount(link);
+}
+
+} // namespace
+
+void DispatchReply(LinkContext& link) {
+    ProgramState& state = link.state;
+    switch (RingByte(state.RxRing, 1)) {
+    case FunctionCode::Echo:
+        EchoAnswer(link);
+        break;
+    case FunctionCode::ReadParameters:
+        ParametersAnswer(link);
+        break;
+    case FunctionCode::WriteParameters:
+        HandleWriteParametersAnswer(link);
+        break;
+    case FunctionCode::ReadMemory:
+        HandleReadMemoryAnswer(link);
+        break;
+    case FunctionCode::WriteMemory:
+        HandleWriteMemoryAnswer(link);
+        break;
+    case FunctionCode::ReadByteItems:
+        ItemsAnswer(
+            link, DecodeReadByteItems, ByteItemsComplete,
+            [](ProgramState& s) { DecodeByteItems(s); }, PollStep::ByteItems, ItemTable::Byte);
+        break;
+    case FunctionCode::ReadWordItems:
+        ItemsAnswer(
+            link, DecodeReadWordItems, WordItemsComplete,
+            [](ProgramState& s) { DecodeWordItems(s); }, PollStep::WordItems, ItemTable::Word);
+        break;
+    case FunctionCode::ReadDWordItems:
+        ItemsAnswer(
+            link, DecodeReadDWordItems, DWordItemsComplete,
+            [](ProgramState& s) { DecodeDWordItems(s); }, PollStep::DWordItems, ItemTable::DWord);
+        break;
+    case FunctionCode::TestMode:
+        DecodeTestMode(state.RxRing, state);
+        HandleTestModeAnswer(link);
+        break;
+    case FunctionCode::ReadAdtc:
+        AdtcAnswer(link);
+        break;
+    default:
+        break; // code 39 and anything else: framed and dropped
+    }
+}
+
+} // namespace vx30

@@ -1,0 +1,177 @@
+// The supervisor as the program runs it: the real serial port code on a
+// pseudo-terminal, the real clock, a tick every 10 ms, and vx30-sim on the
+// other end.
+
+#include "SimProcess.h"
+#include "support/TempFolder.h"
+
+#include "history/DayFileName.h"
+#include "link/LinkEntries.h"
+#include "link/LinkStates.h"
+#include "link/LinkSupervisor.h"
+#include "link/ParameterTransfer.h"
+#include "link/ParameterUnits.h"
+#include "link/PictureTransfer.h"
+#include "platform/SerialPort.h"
+#include "protocol/ItemRowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace vx30::e2e {
+namespace {
+
+class LiveLink {
+public:
+    explicit LiveLink(const std::vector<std::string>& simArguments)
+        : sim(simArguments),
+          random(20240612), link{state, &port, clock, random, events, folder.Path()} {
+        CreateRecordFolder(folder.Path());
+    }
+
+    // Starts the simulator's terminal and connects to it.
+    bool Connect() {
+        SerialSettingTexts texts;
+        texts.PortName = sim.Device();
+        if (texts.PortName.empty() || !port.Open(texts)) {
+            return false;
+        }
+        ConnectLink(link);
+        return true;
+    }
+
+    // Ticks every 10 ms until done() holds or the time is up.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto start = std::chrono::steady_clock::now();
+        auto next = start;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > limit) {
+                return false;
+            }
+            Timer2Timer(link);
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+        return true;
+    }
+
+    bool RunUntilPolling() {
+        return RunUntil([&] { return state.CommunicationState == LinkState::Polling; },
+                        std::chrono::seconds(3));
+    }
+
+    SimProcess sim;
+    support::TempFolder folder;
+    SystemClock clock;
+    SerialPort port;
+    ProgramState state;
+    SeededRandom random;
+    LinkEvents events;
+    LinkContext link;
+};
+
+TEST(LinkEndToEnd, ConnectsReadsTheIdentityAndPollsEveryHalfSecond) {
+    LiveLink live({});
+    ASSERT_TRUE(live.Connect());
+    ASSERT_TRUE(live.RunUntilPolling());
+    EXPECT_EQ(live.state.Identity.FirmwareVersion, "2.10");
+    EXPECT_EQ(live.state.Identity.BarcodeNo, "VX3024060017");
+    EXPECT_TRUE(live.state.RecordArmed);
+
+    // Cycle starts over two seconds.
+    std::vector<int32_t> starts;
+    live.RunUntil(
+        [&] {
+            if (starts.empty() || starts.back() != live.state.CycleStartTime) {
+                starts.push_back(live.state.CycleStartTime);
+            }
+            return false;
+        },
+        std::chrono::milliseconds(2100));
+    ASSERT_GE(starts.size(), 4u);
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const int32_t period = starts[i] - starts[i - 1];
+        EXPECT_GE(period, 500);
+        EXPECT_LE(period, 540);
+    }
+    EXPECT_EQ(live.state.CommunicationState, LinkState::Polling);
+    EXPECT_NE(live.state.ItemTexts.Cells[SpnToRow(190)][1], ""); // engine speed came in
+    EXPECT_EQ(live.state.ADTC_Number, 5);
+}
+
+TEST(LinkEndToEnd, APictureGoesUpAndComesBackBitForBit) {
+    LiveLink live({"--no-pacing"});
+    ASSERT_TRUE(live.Connect());
+    ASSERT_TRUE(live.RunUntilPolling());
+
+    std::mt19937 bits(7);
+    uint8_t sent[CoverPictureSize];
+    for (uint8_t& byte : sent) {
+        byte = static_cast<uint8_t>(bits());
+    }
+    std::copy(std::begin(sent), std::end(sent), live.state.CoverPicture);
+    live.state.PictureLoaded = true;
+    const auto idle = [&] { return live.state.PictureAction == Picture::None; };
+
+    ASSERT_TRUE(UploadPictureClick(live.link));
+    ASSERT_TRUE(live.RunUntil(idle, std::chrono::seconds(8)));
+    ASSERT_EQ(live.state.PictureState, LampColour::Lime);
+
+    ASSERT_TRUE(DownloadPictureClick(live.link));
+    EXPECT_EQ(live.state.CoverPicture[0], 0); // blanked while it comes
+    ASSERT_TRUE(live.RunUntil(idle, std::chrono::seconds(8)));
+    ASSERT_EQ(live.state.PictureState, LampColour::Lime);
+    EXPECT_TRUE(std::equal(std::begin(sent), std::end(sent), live.state.CoverPicture));
+    EXPECT_EQ(live.state.CommunicationState, LinkState::Polling);
+}
+
+TEST(LinkEndToEnd, AParameterWriteReadsBack) {
+    LiveLink live({"--no-pacing"});
+    ASSERT_TRUE(live.Connect());
+    ASSERT_TRUE(live.RunUntilPolling());
+    std::string hours;
+    ParametersToUnits({live.state.Settings, hours, "."}, live.state);
+    EXPECT_EQ(hours, "1200");
+    live.state.Settings.LCDBrightness = 9;
+    live.state.Settings.MaxSpeed = 130;
+
+    ASSERT_TRUE(UpLoadParameterClick(live.state));
+    ASSERT_TRUE(live.RunUntil([&] { return UpLoadWatch(live.state).StopWatching; },
+                              std::chrono::seconds(5)));
+    EXPECT_EQ(UpLoadWatch(live.state).Lamp, LampColour::Lime);
+    EXPECT_EQ(live.state.ParameterList[0].value, 9);
+    EXPECT_EQ(live.state.ParameterList[13].value, 130);
+
+    // Read afresh from the controller.
+    live.state.ParameterList[0].value = 0;
+    ASSERT_TRUE(DownLoadParameterClick(live.state));
+    ASSERT_TRUE(live.RunUntil([&] { return DownLoadWatch(live.state).StopWatching; },
+                              std::chrono::seconds(5)));
+    EXPECT_EQ(DownLoadWatch(live.state).Lamp, LampColour::Lime);
+    EXPECT_EQ(live.state.ParameterList[0].value, 9);
+    EXPECT_EQ(live.state.ParameterList[13].value, 130);
+}
+
+TEST(LinkEndToEnd, ASimulatorKilledMidPollEndsInStateSix) {
+    LiveLink live({});
+    ASSERT_TRUE(live.Connect());
+    ASSERT_TRUE(live.RunUntilPolling());
+    live.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    live.sim.Kill();
+
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        live.RunUntil([&] { return !live.state.LinkTimerRunning; }, std::chrono::seconds(8)));
+    const auto took = std::chrono::steady_clock::now() - killed;
+    EXPECT_EQ(live.state.CommunicationState, LinkState::PollFailed);
+    EXPECT_FALSE(live.port.IsOpen()); // the poll closed the dead device
+    EXPECT_FALSE(live.state.RecordArmed);
+    EXPECT_LT(took, std::chrono::milliseconds(5600));
+}
+
+} // namespace
+} // namespace vx30::e2e
