@@ -1,8 +1,12 @@
 #include "app/AdtcPage.h"
 
+#include "app/AdtcGridDelegate.h"
 #include "app/AdtcGridModel.h"
-#include "app/FixedColumnDelegate.h"
-#include "app/PixelFont.h"
+#include "app/QtText.h"
+#include "draw/AdtcGridCell.h"
+#include "link/LinkTexts.h"
+#include "link/ProgramState.h"
+#include "views/AdtcAlert.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -10,19 +14,21 @@
 
 namespace vx30 {
 
-AdtcPage::AdtcPage(QWidget* parent)
+AdtcPage::AdtcPage(const ProgramState& state, QWidget* parent)
     : PicturePage("BkImg03", parent), Label6(new QLabel(this)), StringGrid2(new QTableView(this)),
-      Model(new AdtcGridModel(this)) {
+      Model(new AdtcGridModel(this)), state_(state) {
     Label6->setObjectName("Label6");
     Label6->move(826, 0);
-    ShowAdtcCount(0);
+    Label6->setText(ToQString(AdtcNumberText(0).View()));
+    Label6->adjustSize();
 
-    const QFont gridFont = PixelFont(QString::fromUtf8("新細明體"), 16);
+    const QFont gridFont = AdtcGridFont();
     StringGrid2->setObjectName("StringGrid2");
     StringGrid2->setGeometry(12, 16, 985, 581);
     StringGrid2->setFont(gridFont);
+    StringGrid2->setHorizontalHeader(new AdtcGridHeader(state_, StringGrid2));
     StringGrid2->setModel(Model);
-    StringGrid2->setItemDelegate(new FixedColumnDelegate(StringGrid2));
+    StringGrid2->setItemDelegate(new AdtcGridDelegate(state_, StringGrid2));
     StringGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid2->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,9 +52,10 @@ AdtcPage::AdtcPage(QWidget* parent)
     headings->setStretchLastSection(false);
 }
 
-void AdtcPage::ShowAdtcCount(int32_t count) {
-    Label6->setText(QString("Number of ADTC : %1").arg(count));
+void AdtcPage::ShowAdtcCount(const QString& text) {
+    Label6->setText(text);
     Label6->adjustSize();
+    RepaintGrid();
 }
 
 void AdtcPage::RepaintGrid() {
@@ -56,15 +63,18 @@ void AdtcPage::RepaintGrid() {
     StringGrid2->horizontalHeader()->viewport()->update();
 }
 
-void AdtcPage::FollowAlert(int32_t alert) {
-    if (alert != 0) {
+void AdtcPage::FollowAlert() {
+    switch (NextAdtcGridStep(state_, adtcGridShown_)) {
+    case AdtcGridStep::FollowNewest:
         StringGrid2->scrollToTop();
         StringGrid2->selectRow(0);
         RepaintGrid();
-        adtcGridShown_ = true;
-    } else if (adtcGridShown_) {
-        adtcGridShown_ = false;
+        break;
+    case AdtcGridStep::Repaint:
         RepaintGrid();
+        break;
+    case AdtcGridStep::Leave:
+        break;
     }
 }
 

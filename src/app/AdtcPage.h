@@ -10,21 +10,23 @@ class QTableView;
 namespace vx30 {
 
 class AdtcGridModel;
+struct ProgramState;
 
 // The "ADTC" page: the trouble codes the controller holds, one row each,
 // newest first.
 class AdtcPage : public PicturePage {
     Q_OBJECT
 public:
-    explicit AdtcPage(QWidget* parent = nullptr);
+    // The grid draws its rows from the live tables of state.
+    explicit AdtcPage(const ProgramState& state, QWidget* parent = nullptr);
 
-    // "Number of ADTC : " and the count.
-    void ShowAdtcCount(int32_t count);
+    // Label6's "Number of ADTC : " text; the grid is repainted with it.
+    void ShowAdtcCount(const QString& text);
 
     // The page's alert handling on each clock tick while it is shown: while
     // the controller alerts, the newest code is scrolled to and selected;
     // the tick after the alert ends repaints the grid once more.
-    void FollowAlert(int32_t alert);
+    void FollowAlert();
 
     // The grid reads the live tables afresh.
     void RepaintGrid();
@@ -36,6 +38,7 @@ public:
     AdtcGridModel* Model;
 
 private:
+    const ProgramState& state_;
     bool adtcGridShown_ = false;
 };
 

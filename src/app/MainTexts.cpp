@@ -5,9 +5,10 @@
 #include "app/CoverPicturePage.h"
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
-#include "app/MeterPage.h"
+#include "app/MeterSheet.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
+#include "views/MeterFeed.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,11 +22,6 @@
 namespace vx30 {
 
 namespace {
-// The item row whose name is the tool tip of each gauge image, in the order
-// GaugeImage01 .. GaugeImage16.
-constexpr std::array<int, GaugeCount> GaugeHintRows = {41, 19, 26, 30, 12, 11, 14, 6,
-                                                       5,  38, 45, 4,  43, 44, 8,  66};
-
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
@@ -74,9 +70,9 @@ void TVX30_Main::ApplyMainTexts() {
     TabSheet4->TextsChanged();
     TabSheet3->Model->SetHeadingText(1, text("StringGrid2->Cells_1_0", "Engine Hour"));
 
-    std::array<QString, GaugeCount> hints;
-    for (int k = 0; k < GaugeCount; ++k) {
-        hints[k] = QString::fromStdString(state_.ItemTexts.Cells[GaugeHintRows[k]][0]);
+    std::array<QString, MeterGaugeCount> hints;
+    for (int k = 0; k < MeterGaugeCount; ++k) {
+        hints[k] = QString::fromStdString(MeterGaugeHint(state_.ItemTexts, k + 1));
     }
     TabSheet1->SetGaugeHints(hints);
     TabSheet3->Model->SetHeadingText(0, "NO.");

@@ -9,14 +9,16 @@
 #include "app/DateTimeText.h"
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
-#include "app/MeterPage.h"
+#include "app/MeterSheet.h"
 #include "app/PixelFont.h"
+#include "app/SerialSettingWindow.h"
 #include "app/SplashWindow.h"
 #include "demo/DemoMode.h"
 #include "draw/ImageLists.h"
 #include "history/DayFile.h"
 #include "history/RecordSample.h"
 #include "history/Recorder.h"
+#include "link/PictureTransfer.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/TxFrameOps.h"
 #include "serial/RxRingOps.h"
@@ -72,6 +74,8 @@ TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
     if (!openDocument_) {
         openDocument_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
+    link_ = std::make_unique<LinkContext>(
+        LinkContext{state_, nullptr, *clock_, random_, *this, programFolder_.toStdString()});
     BuildControls();
     BuildMenu();
     BuildTimers();
@@ -109,6 +113,7 @@ void TVX30_Main::BuildControls() {
     Image_Stop->setGeometry(934, 2, 80, 80);
     Image_Stop->SetFrames(Pictures(StopFrames()), IndicatorFrameMilliseconds);
     Image_Stop->setCursor(Qt::PointingHandCursor);
+    connect(Image_Stop, &AnimatedImage::clicked, this, &TVX30_Main::Image_StopClick);
 
     Title_Lable = new QLabel("VX-30 Remote Display", client);
     Title_Lable->setObjectName("Title_Lable");
@@ -131,9 +136,9 @@ void TVX30_Main::BuildControls() {
 
     // Made as children of the page control so that their labels size
     // themselves in the window's font.
-    TabSheet1 = new MeterPage(FirstPage);
+    TabSheet1 = new MeterSheet(FirstPage);
     TabSheet2 = new CurvePage(FirstPage);
-    TabSheet3 = new AdtcPage(FirstPage);
+    TabSheet3 = new AdtcPage(state_, FirstPage);
     TabSheet4 = new ItemListPage(state_.ItemTexts, FirstPage);
     TabSheet5 = new InformationPage(FirstPage);
     TabSheet6 = new CoverPicturePage(FirstPage);
@@ -236,6 +241,7 @@ void TVX30_Main::BuildTimers() {
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(10);
     Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer2, &QTimer::timeout, this, &TVX30_Main::Timer2Timer);
 
     Timer3 = new QTimer(this);
     Timer3->setObjectName("Timer3");
@@ -289,6 +295,7 @@ void TVX30_Main::FormCreate() {
 
     ApplyMainTexts();
     ShowDemoState();
+    BlankCoverPicture(state_);
     SetupItemGrid(state_.ItemTexts);
     TabSheet4->TextsChanged();
 
@@ -304,6 +311,8 @@ void TVX30_Main::FormCreate() {
     state_.RecordFileName.clear();
     state_.ViewingFile = false;
     state_.CurveView = CurveViewState{};
+
+    TabSheet1->SetupAndReset();
 
     FirstShowDone = 0;
 
@@ -342,35 +351,13 @@ void TVX30_Main::FormShow() {
     show();
 }
 
-void TVX30_Main::StartTimer2() {
-    Timer2->start();
-    state_.LinkTimerRunning = true;
-}
-
-void TVX30_Main::StopTimer2() {
-    Timer2->stop();
-    state_.LinkTimerRunning = false;
-}
-
 bool TVX30_Main::CommunicationTimerRunning() const {
     return Timer2->isActive();
 }
 
-void TVX30_Main::StartCommunication() {
-    state_.CommunicationState = 1;
-    state_.CommunicationStep = 0;
-    state_.AwaitingReply = false;
-    state_.RetryCount = 0;
-    state_.EchoMatches = 0;
-    StartTimer2();
-    ClearLiveTables(state_);
-    ClearLiveRecord(state_);
-}
-
-void TVX30_Main::StopCommunication() {
-    state_.CommunicationState = 0;
-    StopTimer2();
-    DisarmRecording(state_);
+void TVX30_Main::SetSerialSettingForm(TRS232SettingForm* form) {
+    serialSettingForm_ = form;
+    link_->device = form != nullptr ? &form->Port() : nullptr;
 }
 
 void TVX30_Main::ShowDemoState() {

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "demo/DemoRandom.h"
+#include "link/LinkContext.h"
+#include "link/LinkEvents.h"
 #include "link/ProgramState.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/Random.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -28,7 +30,7 @@ class CoverPicturePage;
 class CurvePage;
 class InformationPage;
 class ItemListPage;
-class MeterPage;
+class MeterSheet;
 class TFirstShow;
 class TRS232SettingForm;
 
@@ -43,8 +45,9 @@ struct MainWindowSetup {
 };
 
 // The main window. It owns the program state, the settings and language
-// files and the four timers; every page is a class of its own.
-class TVX30_Main : public QMainWindow {
+// files, the link and the four timers; every page is a class of its own.
+// The link reports what to show through the LinkEvents it implements.
+class TVX30_Main : public QMainWindow, public LinkEvents {
     Q_OBJECT
 public:
     explicit TVX30_Main(MainWindowSetup setup = {}, QWidget* parent = nullptr);
@@ -56,25 +59,23 @@ public:
     const Clock& TimeSource() const { return *clock_; }
     // Seeded from the clock at start; the echo requests and the demo draw from it.
     RandomSource& Random() { return random_; }
+    // What the link supervisor works with; its port is the port window's.
+    LinkContext& Link() { return *link_; }
     // Both exist from start-up until the window is destroyed.
     const IniFile& SettingFile() const { return *settingFile_; }
     const IniFile& LanguageFile() const { return *languageFile_; }
 
     // The windows created after this one at start.
     void SetSplashWindow(TFirstShow* splash) { splash_ = splash; }
-    void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
+    void SetSerialSettingForm(TRS232SettingForm* form);
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
 
-    // The link as the port window switches it: connecting sets the
-    // supervisor's fields to the start of the handshake, starts Timer2 and
-    // clears the live tables; disconnecting stops Timer2 and ends recording.
-    void StartCommunication();
-    void StopCommunication();
     bool CommunicationTimerRunning() const;
 
     // Handlers, as the menu, the timers and the pages call them.
     void FormShow();
     void Timer1Timer();
+    void Timer2Timer();
     void Timer3Timer();
     void ApplyMainTexts();
     void LanguageSelect1Click();
@@ -85,6 +86,7 @@ public:
     void AboutTervaneClick();
     void ExitClick();
     void ADTCImageClick();
+    void Image_StopClick();
     // The hidden diagnostics page (Ctrl+Shift+D).
     void ShowDiagnosticsPage();
 
@@ -99,7 +101,7 @@ public:
     QLabel* Title_Lable = nullptr;
     QLabel* Time_Lable = nullptr;
     QTabWidget* FirstPage = nullptr;
-    MeterPage* TabSheet1 = nullptr;
+    MeterSheet* TabSheet1 = nullptr;
     CurvePage* TabSheet2 = nullptr;
     AdtcPage* TabSheet3 = nullptr;
     ItemListPage* TabSheet4 = nullptr;
@@ -125,6 +127,14 @@ public:
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
 
+    // What the link reports.
+    void ReceiveNumShown(std::string_view text) override;
+    void AdtcCountShown(std::string_view text) override;
+    void ItemRowsRefreshed(ItemTable table) override;
+    void IdentityShown() override;
+    void LinkTimerSwitched(bool running) override;
+    void DemoLeft() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -135,8 +145,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void ShowLinkIndicator();
-    void StartTimer2();
-    void StopTimer2();
     // Timer4 and the demo menu caption follow the demo state.
     void ShowDemoState();
 
@@ -146,6 +154,7 @@ private:
     const Clock* clock_ = nullptr;
     DocumentOpener openDocument_;
     SeededRandom random_{0};
+    std::unique_ptr<LinkContext> link_;
     std::unique_ptr<IniFile> settingFile_;
     std::unique_ptr<IniFile> languageFile_;
     TFirstShow* splash_ = nullptr;

@@ -2,29 +2,34 @@
 
 #include "app/AdtcPage.h"
 #include "app/AnimatedImage.h"
+#include "app/CurvePage.h"
 #include "app/DateTimeText.h"
+#include "app/MeterSheet.h"
+#include "history/CurveView.h"
 #include "history/Recorder.h"
-#include "protocol/LiveTableOps.h"
+#include "link/LinkSupervisor.h"
+#include "views/AdtcAlert.h"
 
 #include <QLabel>
 #include <QTabWidget>
 
 namespace vx30 {
 
-namespace {
-constexpr uint8_t AdtcAlertParameter = 29;
-
-int32_t AdtcAlert(const LiveTables& tables) {
-    return ParameterValue(tables, AdtcAlertParameter);
-}
-} // namespace
-
 void TVX30_Main::Timer1Timer() {
     Time_Lable->setText(QString::fromStdString(DateTimeText(clock_->Now())));
     ShowLinkIndicator();
-    if (FirstPage->currentWidget() == TabSheet3) {
-        TabSheet3->FollowAlert(AdtcAlert(state_));
+    QWidget* page = FirstPage->currentWidget();
+    if (page == TabSheet1 && Timer2->isActive()) {
+        TabSheet1->Refresh(state_);
+    } else if (page == TabSheet2 && Timer2->isActive() && !state_.ViewingFile) {
+        UpdateCurveValueLabel(state_, state_.ItemTexts);
+    } else if (page == TabSheet3) {
+        TabSheet3->FollowAlert();
     }
+}
+
+void TVX30_Main::Timer2Timer() {
+    vx30::Timer2Timer(*link_);
 }
 
 void TVX30_Main::Timer3Timer() {
@@ -43,7 +48,7 @@ void TVX30_Main::ShowLinkIndicator() {
 }
 
 void TVX30_Main::ADTCImageClick() {
-    if (AdtcAlert(state_) != 0) {
+    if (AdtcAlertOn(state_)) {
         FirstPage->setCurrentWidget(TabSheet3);
     }
 }

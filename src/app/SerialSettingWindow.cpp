@@ -5,6 +5,7 @@
 #include "app/ShapeLamp.h"
 #include "app/UpDownControl.h"
 #include "draw/ImageLists.h"
+#include "link/LinkEntries.h"
 #include "platform/PortList.h"
 #include "serial/SerialPoll.h"
 #include "views/LanguageTexts.h"
@@ -235,12 +236,11 @@ void TRS232SettingForm::SetIdle(const QColor& lamp) {
     ConnectState->SetColour(lamp);
     SelectPort->setEnabled(true);
     Edit1->setEnabled(true);
-    main_.StopCommunication();
 }
 
 void TRS232SettingForm::ConnectButtomClick() {
     if (Connected()) {
-        port_.Close();
+        DisconnectLink(main_.Link());
         ConnectState->setToolTip(QString());
         SetIdle(LampGreen);
         return;
@@ -263,12 +263,12 @@ void TRS232SettingForm::ConnectButtomClick() {
     ConnectState->SetColour(LampLime);
     SelectPort->setEnabled(false);
     Edit1->setEnabled(false);
-    main_.StartCommunication();
+    ConnectLink(main_.Link());
     close();
 }
 
 void TRS232SettingForm::CloseSerialPort() {
-    port_.Close();
+    vx30::CloseSerialPort(main_.Link());
     SetIdle(LampRed);
     // Why the port failed goes on the lamp's tool tip: no box interrupts the user.
     const SerialError& error = port_.LastError();

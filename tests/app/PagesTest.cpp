@@ -1,13 +1,14 @@
 #include "ProgramFolder.h"
 
 #include "app/AdtcPage.h"
+#include "app/CanvasView.h"
 #include "app/ClickableImage.h"
 #include "app/ConsolePage.h"
 #include "app/ItemGridDelegate.h"
 #include "app/ItemListModel.h"
 #include "app/ItemListPage.h"
 #include "app/MainWindow.h"
-#include "app/MeterPage.h"
+#include "app/MeterSheet.h"
 #include "serial/Crc16.h"
 
 #include <QHeaderView>
@@ -193,6 +194,26 @@ TEST(TroubleCodePage, GridLayout) {
     EXPECT_EQ(grid->rowHeight(0), 48);
     EXPECT_EQ(grid->horizontalHeader()->height(), 48);
     EXPECT_EQ(main.TabSheet3->Label6->text(), "Number of ADTC : 0");
+}
+
+TEST(TroubleCodePage, HeadingsOfColumnsTwoAndThreeAreDrawn) {
+    ProgramFolder folder;
+    TVX30_Main& main = folder.Start().Main();
+    QHeaderView* headings = main.TabSheet3->StringGrid2->horizontalHeader();
+    headings->resize(958, 48);
+    const QImage shot = headings->grab().toImage();
+    auto darkPixels = [&](int section) {
+        const int left = headings->sectionViewportPosition(section);
+        int dark = 0;
+        for (int y = 2; y < 46; ++y) {
+            for (int x = left + 2; x < left + headings->sectionSize(section) - 2; ++x) {
+                dark += qGray(shot.pixel(x, y)) < 96 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(darkPixels(2), 30); // "SPN Name" over "FMI Name"
+    EXPECT_GT(darkPixels(3), 30); // "Occur Counter" over "Message Lamp"
 }
 
 class Console : public ::testing::Test {

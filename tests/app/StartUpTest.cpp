@@ -2,10 +2,11 @@
 
 #include "app/AdtcGridModel.h"
 #include "app/AdtcPage.h"
+#include "app/CanvasView.h"
 #include "app/CoverPicturePage.h"
 #include "app/InformationPage.h"
 #include "app/MainWindow.h"
-#include "app/MeterPage.h"
+#include "app/MeterSheet.h"
 #include "platform/IniFile.h"
 
 #include <QAction>

@@ -1,0 +1,52 @@
+#include "app/MainWindow.h"
+
+#include "app/AdtcPage.h"
+#include "app/ConsolePage.h"
+#include "app/InformationPage.h"
+#include "app/ItemListPage.h"
+#include "app/QtText.h"
+#include "link/LinkEntries.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace vx30 {
+
+void TVX30_Main::Image_StopClick() {
+    const StopImageAction action = vx30::Image_StopClick(*link_);
+    if (action == StopImageAction::OpenRs232Window) {
+        Rs232SettingClick();
+    }
+}
+
+void TVX30_Main::ReceiveNumShown(std::string_view text) {
+    TabSheet7->Label1->setText(ToQString(text));
+    TabSheet7->Label1->adjustSize();
+}
+
+void TVX30_Main::AdtcCountShown(std::string_view text) {
+    TabSheet3->ShowAdtcCount(ToQString(text));
+}
+
+void TVX30_Main::ItemRowsRefreshed(ItemTable) {
+    TabSheet4->TextsChanged();
+}
+
+void TVX30_Main::IdentityShown() {
+    TabSheet5->ShowIdentity(state_.Identity);
+}
+
+void TVX30_Main::LinkTimerSwitched(bool running) {
+    if (running) {
+        Timer2->start();
+    } else {
+        Timer2->stop();
+    }
+}
+
+void TVX30_Main::DemoLeft() {
+    ShowDemoState();
+    TabSheet5->ShowIdentity(state_.Identity);
+}
+
+} // namespace vx30
