@@ -1,5 +1,6 @@
 #include "app/ProgramApplication.h"
 #include "app/ProgramWindows.h"
+#include "app/QuitOnSignals.h"
 #include "app/StartOptions.h"
 #include "platform/CanvasFonts.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     }
 
     vx30::ProgramWindows windows;
+    // Ended from outside (Ctrl+C, logout, kill): leave the event loop, so the
+    // windows are destroyed as after Exit and a recorded day is saved.
+    vx30::QuitOnSignals quit([] { QCoreApplication::quit(); });
     windows.ApplyStartOptions(options);
     windows.Main().show();
     return application.exec();

@@ -5,17 +5,20 @@
 #include "app/InformationPage.h"
 #include "app/MainWindow.h"
 #include "app/ProgramApplication.h"
+#include "app/QuitOnSignals.h"
 #include "app/SplashWindow.h"
 #include "app/StartOptions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace vx30::apptest {
@@ -127,6 +130,39 @@ TEST(Information, ShowIdentityFillsTheBoxes) {
     EXPECT_EQ(main.TabSheet5->BarcodeNo->text(), "A0012345");
     EXPECT_EQ(main.TabSheet5->DeviceAddress->text(), "6");
     EXPECT_TRUE(main.TabSheet5->FirmwareVersion->isReadOnly());
+}
+
+TEST(EndOfRun, ClosingWhileRecordingSavesTheDayFile) {
+    for (const bool linkRunning : {true, false}) {
+        ProgramFolder folder;
+        TVX30_Main& main = folder.Start().Main();
+        main.State().RecordArmed = true;
+        main.State().RecordFileName = folder.File("Record/2012-03-26-A1.rec").toStdString();
+        if (linkRunning) {
+            main.Timer2->start();
+        }
+        folder.Stop();
+        EXPECT_EQ(QFileInfo(folder.File("Record/2012-03-26-A1.rec")).size(),
+                  linkRunning ? 1123200 : 0)
+            << "link running " << linkRunning;
+    }
+}
+
+TEST(EndOfRun, SignalsEndTheRunThroughTheEventLoop) {
+    int ended = 0;
+    {
+        QuitOnSignals quit([&] { ++ended; });
+        ASSERT_TRUE(quit.Installed());
+        ::raise(SIGTERM);
+        ::raise(SIGINT);
+        EXPECT_EQ(ended, 0); // not inside the signal handler
+        QElapsedTimer waited;
+        waited.start();
+        while (ended == 0 && waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    EXPECT_EQ(ended, 1);
 }
 
 TEST(StartOptions, CommandLines) {

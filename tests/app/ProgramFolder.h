@@ -66,6 +66,9 @@ public:
         return *windows_;
     }
 
+    // The program ends: its windows are destroyed as at the end of a run.
+    void Stop() { windows_.reset(); }
+
     ManualClock clock;
     std::vector<QUrl> opened;
 
