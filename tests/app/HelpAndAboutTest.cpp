@@ -35,6 +35,10 @@ struct HelpCase {
     const char* expected;
 };
 
+void PrintTo(const HelpCase& c, std::ostream* out) {
+    *out << "language " << c.settings << (c.controllerManual ? ", controller" : ", display");
+}
+
 class HelpMenu : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpMenu, OpensTheManualOfTheLanguage) {

@@ -123,6 +123,11 @@ struct PartialFileCase {
     const char* expected;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const PartialFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PartialLanguageFile : public ::testing::TestWithParam<PartialFileCase> {};
 
 TEST_P(PartialLanguageFile, MissingKeysTakeTheirDefaults) {
