@@ -1,19 +1,81 @@
 #include "app/CoverPicturePage.h"
 
+#include "app/MainWindow.h"
+#include "app/ShapeLamp.h"
+#include "link/PictureTransfer.h"
+#include "views/LanguageTexts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+
+#include <cstring>
 
 namespace vx30 {
 
 namespace {
+constexpr int PictureWidth = 320;
+constexpr int PictureHeight = 240;
+constexpr int PictureRowBytes = PictureWidth / 8;
+constexpr int PictureBlocks = 160;
+
 QPushButton* MakeButton(QWidget* page, const char* name, const char* caption, QRect place) {
     auto* button = new QPushButton(caption, page);
     button->setObjectName(name);
     button->setGeometry(place);
     return button;
 }
+
+// The picture's bits are colour indices; the page shows them in the default
+// two-colour table of a one-bit bitmap.
+QImage CoverPictureImage(const uint8_t (&picture)[CoverPictureSize]) {
+    QImage image(PictureWidth, PictureHeight, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int row = 0; row < PictureHeight; ++row) {
+        std::memcpy(image.scanLine(row), picture + row * PictureRowBytes, PictureRowBytes);
+    }
+    return image;
+}
+
+QString DefaultPictureFileDialog(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
 } // namespace
 
-CoverPicturePage::CoverPicturePage(QWidget* parent) : PicturePage("BkImg06", parent) {
+QColor LampQColor(LampColour colour) {
+    switch (colour) {
+    case LampColour::Lime:
+        return LampLime;
+    case LampColour::Red:
+        return LampRed;
+    case LampColour::Green:
+        break;
+    }
+    return LampGreen;
+}
+
+CoverPicturePage::CoverPicturePage(TVX30_Main& main, QWidget* parent)
+    : PicturePage("BkImg06", parent), OpenPictureDialog1(DefaultPictureFileDialog), main_(main) {
+    CoverImage = new QLabel(this);
+    CoverImage->setObjectName("CoverImage");
+    CoverImage->setGeometry(56, 96, PictureWidth, PictureHeight);
+
+    PictureState = new ShapeLamp(this);
+    PictureState->setObjectName("PictureState");
+    PictureState->setGeometry(335, 21, 41, 49);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(56, 342, 320, 17);
+    ProgressBar1->setRange(0, PictureBlocks);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
     LoadPicture = MakeButton(this, "LoadPicture", "Load Picture", QRect(56, 21, 145, 44));
     DownloadPicture =
         MakeButton(this, "DownloadPicture", "Download Picture", QRect(444, 96, 161, 44));
@@ -24,6 +86,42 @@ CoverPicturePage::CoverPicturePage(QWidget* parent) : PicturePage("BkImg06", par
     QPalette red = CancelAction->palette();
     red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     CancelAction->setPalette(red);
+
+    connect(DownloadPicture, &QPushButton::clicked, this, &CoverPicturePage::DownloadPictureClick);
+    connect(UploadPicture, &QPushButton::clicked, this, &CoverPicturePage::UploadPictureClick);
+    connect(DefaultPicture, &QPushButton::clicked, this, &CoverPicturePage::DefaultPictureClick);
+    connect(CancelAction, &QPushButton::clicked, this, &CoverPicturePage::CancelActionClick);
+
+    ShowCoverPicture();
+    ShowLamp(LampColour::Green);
+}
+
+void CoverPicturePage::ShowCoverPicture() {
+    CoverImage->setPixmap(QPixmap::fromImage(CoverPictureImage(main_.State().CoverPicture)));
+}
+
+void CoverPicturePage::ShowProgress(int blocks) {
+    ProgressBar1->setValue(blocks);
+}
+
+void CoverPicturePage::ShowLamp(LampColour colour) {
+    PictureState->SetColour(LampQColor(colour));
+}
+
+void CoverPicturePage::DownloadPictureClick() {
+    vx30::DownloadPictureClick(main_.Link());
+}
+
+void CoverPicturePage::UploadPictureClick() {
+    vx30::UploadPictureClick(main_.Link());
+}
+
+void CoverPicturePage::DefaultPictureClick() {
+    vx30::DefaultPictureClick(main_.Link());
+}
+
+void CoverPicturePage::CancelActionClick() {
+    vx30::CancelActionClick(main_.Link());
 }
 
 } // namespace vx30

@@ -1,23 +1,68 @@
 #pragma once
 
 #include "app/PicturePage.h"
+#include "link/LinkFields.h"
 
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace vx30 {
 
-// The "Cover Picture" page and its five buttons, whose captions come from
-// the language file.
+class ShapeLamp;
+class TVX30_Main;
+
+// Asks the user for a bitmap file to load; an empty path means cancelled.
+using PictureFileDialog =
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
+// What OpenPictureDialog1 is opened with.
+inline const char* const PictureDialogTitle =
+    "Load a Bitmap for Cover Picture (320x240 1bit Bitmap)";
+inline const char* const PictureDialogFilter = "Bitmaps (*.bmp)";
+
+// The "Cover Picture" page: the controller's picture as the program holds it
+// (ProgramState::CoverPicture), the transfer lamp and progress, and the five
+// buttons, whose captions come from the language file. The transfers
+// themselves run in the link; the page starts them and shows what the link
+// reports.
 class CoverPicturePage : public PicturePage {
     Q_OBJECT
 public:
-    explicit CoverPicturePage(QWidget* parent = nullptr);
+    explicit CoverPicturePage(TVX30_Main& main, QWidget* parent = nullptr);
 
+    // Tests put a dialog of their own here; the default is the desktop's
+    // file-open dialog.
+    PictureFileDialog OpenPictureDialog1;
+
+    void DownloadPictureClick();
+    void UploadPictureClick();
+    void DefaultPictureClick();
+    void CancelActionClick();
+
+    // CoverImage drawn anew from the program's picture.
+    void ShowCoverPicture();
+    void ShowProgress(int blocks);
+    void ShowLamp(LampColour colour);
+
+    QLabel* CoverImage;
+    ShapeLamp* PictureState;
+    QProgressBar* ProgressBar1;
     QPushButton* LoadPicture;
     QPushButton* DownloadPicture;
     QPushButton* UploadPicture;
     QPushButton* DefaultPicture;
     QPushButton* CancelAction;
+
+private:
+    TVX30_Main& main_;
 };
+
+// The lamp colours of the program, by the link's name for them.
+QColor LampQColor(LampColour colour);
 
 } // namespace vx30

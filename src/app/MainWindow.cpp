@@ -141,7 +141,7 @@ void TVX30_Main::BuildControls() {
     TabSheet3 = new AdtcPage(state_, FirstPage);
     TabSheet4 = new ItemListPage(state_.ItemTexts, FirstPage);
     TabSheet5 = new InformationPage(FirstPage);
-    TabSheet6 = new CoverPicturePage(FirstPage);
+    TabSheet6 = new CoverPicturePage(*this, FirstPage);
     TabSheet7 = new ConsolePage(state_, FirstPage);
     const std::vector<QImage>& tabIcons = ImageList32x32();
     const struct {
@@ -296,6 +296,7 @@ void TVX30_Main::FormCreate() {
     ApplyMainTexts();
     ShowDemoState();
     BlankCoverPicture(state_);
+    TabSheet6->ShowCoverPicture();
     SetupItemGrid(state_.ItemTexts);
     TabSheet4->TextsChanged();
 

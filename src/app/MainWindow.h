@@ -134,6 +134,9 @@ public:
     void IdentityShown() override;
     void LinkTimerSwitched(bool running) override;
     void DemoLeft() override;
+    void PictureProgressShown(int32_t blocks) override;
+    void PictureLampShown(LampColour colour) override;
+    void CoverPictureShown() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

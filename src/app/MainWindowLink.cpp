@@ -2,6 +2,7 @@
 
 #include "app/AdtcPage.h"
 #include "app/ConsolePage.h"
+#include "app/CoverPicturePage.h"
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/QtText.h"
@@ -47,6 +48,18 @@ void TVX30_Main::LinkTimerSwitched(bool running) {
 void TVX30_Main::DemoLeft() {
     ShowDemoState();
     TabSheet5->ShowIdentity(state_.Identity);
+}
+
+void TVX30_Main::PictureProgressShown(int32_t blocks) {
+    TabSheet6->ShowProgress(blocks);
+}
+
+void TVX30_Main::PictureLampShown(LampColour colour) {
+    TabSheet6->ShowLamp(colour);
+}
+
+void TVX30_Main::CoverPictureShown() {
+    TabSheet6->ShowCoverPicture();
 }
 
 } // namespace vx30
