@@ -202,7 +202,7 @@ void TVX30_Main::BuildMenu() {
                         &TVX30_Main::Rs232SettingClick);
     Rs232Setting->setToolTip("Close");
     DisplaySetting = item(Setting, "DisplaySetting", "Display and Unit Setting",
-                          Image32::DisplaySetting, nullptr);
+                          Image32::DisplaySetting, &TVX30_Main::DisplaySettingClick);
 
     Help = bar->addMenu("Help");
     Help->setObjectName("Help");

@@ -31,6 +31,7 @@ class CurvePage;
 class InformationPage;
 class ItemListPage;
 class MeterSheet;
+class TDisplayUnitSetting;
 class TFirstShow;
 class TRS232SettingForm;
 
@@ -69,6 +70,7 @@ public:
     void SetSplashWindow(TFirstShow* splash) { splash_ = splash; }
     void SetSerialSettingForm(TRS232SettingForm* form);
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
+    void SetDisplayUnitSetting(TDisplayUnitSetting* window) { displayUnitSetting_ = window; }
 
     bool CommunicationTimerRunning() const;
 
@@ -80,6 +82,7 @@ public:
     void ApplyMainTexts();
     void LanguageSelect1Click();
     void Rs232SettingClick();
+    void DisplaySettingClick();
     void VX30RemoteDsiplayHelpClick();
     void VX30ContextClick();
     void AboutVX30Click();
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<IniFile> languageFile_;
     TFirstShow* splash_ = nullptr;
     TRS232SettingForm* serialSettingForm_ = nullptr;
+    TDisplayUnitSetting* displayUnitSetting_ = nullptr;
     bool firstShowQueued_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/AboutMakerWindow.h"
 #include "app/AboutProgramWindow.h"
 #include "app/AdtcPage.h"
+#include "app/DisplayUnitSettingWindow.h"
 #include "app/HelpDocuments.h"
 #include "app/InformationPage.h"
 #include "app/LanguageSelectDialog.h"
@@ -46,6 +47,12 @@ void TVX30_Main::Rs232SettingClick() {
     TabSheet5->ShowIdentity(state_.Identity);
     if (serialSettingForm_ != nullptr) {
         serialSettingForm_->exec();
+    }
+}
+
+void TVX30_Main::DisplaySettingClick() {
+    if (displayUnitSetting_ != nullptr) {
+        displayUnitSetting_->exec();
     }
 }
 

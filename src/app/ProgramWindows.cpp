@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/DisplayUnitSettingWindow.h"
 #include "app/SerialSettingWindow.h"
 #include "app/SplashWindow.h"
 
@@ -8,15 +9,18 @@ namespace vx30 {
 ProgramWindows::ProgramWindows(ProgramWindowsSetup setup)
     : main_(std::make_unique<TVX30_Main>(std::move(setup.Main))),
       splash_(std::make_unique<TFirstShow>(setup.SplashTickMilliseconds)),
-      serialSetting_(std::make_unique<TRS232SettingForm>(*main_)) {
+      serialSetting_(std::make_unique<TRS232SettingForm>(*main_)),
+      displayUnitSetting_(std::make_unique<TDisplayUnitSetting>(*main_)) {
     main_->SetSplashWindow(splash_.get());
     main_->SetSerialSettingForm(serialSetting_.get());
+    main_->SetDisplayUnitSetting(displayUnitSetting_.get());
 }
 
 ProgramWindows::~ProgramWindows() {
     // The main window goes first: its destruction may still save the day
     // file while the port window, which holds the port, exists.
     main_.reset();
+    displayUnitSetting_.reset();
     serialSetting_.reset();
     splash_.reset();
 }

@@ -29,11 +29,11 @@ void UpDownControl::SetPosition(int position) {
 }
 
 void UpDownControl::StepUp() {
-    SetPosition(position_ + 1);
+    SetPosition(position_ + increment_);
 }
 
 void UpDownControl::StepDown() {
-    SetPosition(position_ - 1);
+    SetPosition(position_ - increment_);
 }
 
 void UpDownControl::resizeEvent(QResizeEvent*) {

@@ -21,6 +21,10 @@ public:
     // Kept within the range; reports a change only when the number moved.
     void SetPosition(int position);
 
+    // How far one arrow click moves the number (1 unless set).
+    void SetIncrement(int increment) { increment_ = increment; }
+    int Increment() const { return increment_; }
+
     void StepUp();
     void StepDown();
 
@@ -34,6 +38,7 @@ private:
     int minimum_;
     int maximum_;
     int position_;
+    int increment_ = 1;
     QToolButton* up_;
     QToolButton* down_;
 };
