@@ -53,10 +53,12 @@ public:
         Write("VX-30 Setting.ini", "[VX-30 Setting]\nLanguage Select=" + languageSelect + "\n");
     }
 
-    ProgramWindows& Start() {
+    // With systemClock the program keeps real time (a link to a live peer
+    // needs its time-outs and cycle waits to pass).
+    ProgramWindows& Start(bool systemClock = false) {
         ProgramWindowsSetup setup;
         setup.Main.ProgramFolder = Path();
-        setup.Main.TimeSource = &clock;
+        setup.Main.TimeSource = systemClock ? nullptr : &clock;
         setup.Main.OpenDocument = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
