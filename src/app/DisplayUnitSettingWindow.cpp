@@ -34,9 +34,9 @@ constexpr int ClientHeight = 570;
 constexpr int WatchMilliseconds = 500;
 
 constexpr int LabelX = 15;
-constexpr int FieldX = 215;
+constexpr int FieldX = 222;
 constexpr int FieldWidth = 140;
-constexpr int EditWidth = 90;
+constexpr int EditWidth = 80;
 constexpr int ArrowsWidth = 17;
 constexpr int RowHeight = 27;
 
@@ -153,7 +153,7 @@ TDisplayUnitSetting::TDisplayUnitSetting(TVX30_Main& main, QWidget* parent)
     setObjectName("DisplayUnitSetting");
     setWindowTitle("Display and Unit Setting");
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(PixelFont("Tahoma", 16));
+    setFont(PixelFont("Tahoma", 14));
     BuildControls();
     ShowSettings();
     ConnectControls();

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +50,19 @@ bool WaitFor(const std::function<bool()>& done, int limitMilliseconds) {
 // Pixel (x, y) of the picture: its bit, 0 shown black and 1 white.
 bool PictureBit(const uint8_t* picture, int x, int y) {
     return (picture[y * 40 + x / 8] >> (7 - x % 8)) & 1;
+}
+
+// With VX30_SCREENSHOTS set to a folder, the window is saved there as a
+// picture to look at (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+void SaveForEyes(QWidget* window, const char* fileName) {
+    const QString folder = qEnvironmentVariable("VX30_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    window->show();
+    window->raise();
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(folder + "/" + fileName));
 }
 
 class LiveTransfer : public ::testing::Test {
@@ -106,6 +120,9 @@ TEST_F(LiveTransfer, DownloadBringsTheControllersPictureOntoThePage) {
     const sim::ControllerModel controller; // holds the picture vx30-sim starts with
     EXPECT_EQ(std::memcmp(State().CoverPicture, controller.Picture(), CoverPictureSize), 0);
     ExpectCoverImageShows(controller.Picture());
+    main->FirstPage->setCurrentWidget(page);
+    main->FirstShowDone = 1; // no splash over the picture
+    SaveForEyes(main, "cover-picture.png");
 
     // A downloaded picture cannot be sent back without loading a file.
     page->UploadPicture->click();
@@ -191,6 +208,7 @@ TEST_F(LiveTransfer, DownLoadRefreshesTheControls) {
     EXPECT_EQ(window.Start_Engine_Hour_Text->text().toStdString(),
               StartEngineHourText(State().ParameterList[3].value, LocaleDecimalSeparator()));
     EXPECT_FALSE(window.Start_Engine_Hour_Text->text().isEmpty());
+    SaveForEyes(&window, "settings-window.png");
     window.close();
 }
 
