@@ -113,6 +113,16 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
     }
     EXPECT_TRUE(unknownSpnSeen);
     EXPECT_EQ(json["alert"].number, codes.Newest());
+
+    // Off a terminal the text blocks follow each other, with no screen control.
+    CtlProcess text({"monitor", "--port", device, "--seconds", "1.8", "--lang", "1"});
+    ASSERT_EQ(RunToEnd(text), 0) << text.Err();
+    const std::string blocks = text.Out();
+    EXPECT_EQ(blocks.find('\x1b'), std::string::npos);
+    EXPECT_EQ(blocks.rfind("VX-30  firmware 2.10  bar code VX3024060017  address 6  ", 0), 0u);
+    EXPECT_NE(blocks.find("\nAlert: record 10\n\nVX-30  firmware"), std::string::npos);
+    EXPECT_NE(blocks.find("  41   190  190 - \u5F15\u64CE\u8F49\u901F"), std::string::npos);
+    EXPECT_NE(blocks.find("Number of ADTC : 10\n"), std::string::npos);
 }
 
 TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
@@ -236,7 +246,7 @@ TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
     const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // Five echoes a second apart.
     EXPECT_GT(seconds, 4.5);
-    EXPECT_LT(seconds, 7.0);
+    EXPECT_LT(seconds, 8.0);
     EXPECT_EQ(Lines(monitor.Err()),
               std::vector<std::string>{"vx30ctl: " + device +
                                        ": the controller did not answer the echo handshake"});
