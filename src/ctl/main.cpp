@@ -4,13 +4,10 @@
 #include "ctl/ProgramFolder.h"
 #include "ctl/StopSignal.h"
 
-#include <clocale>
-
 int main(int argc, char** argv) {
     using namespace vx30::ctl;
-    // Numbers are written with "." whatever the locale: the output is read
-    // by scripts and spreadsheets.
-    std::setlocale(LC_ALL, "C");
+    // The process keeps the "C" locale: numbers go out with "." whatever the
+    // user's settings, as scripts and spreadsheets read them.
     InstallStopSignals();
     CommandContext context;
     context.ProgramFolder = ProgramFolder(argc > 0 ? argv[0] : nullptr);
