@@ -114,6 +114,15 @@ CurvePage::CurvePage(ProgramState& state, const Clock& clock, QWidget* parent)
     TimeScrollBar->setObjectName("TimeScrollBar");
     TimeScrollBar->setGeometry(48, 576, 958, 22);
     TimeScrollBar->setSingleStep(1);
+    // The slider is as long as the window, but a click in the track moves
+    // it by one minute like the arrows, so no minute can be skipped.
+    connect(TimeScrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd) {
+            TimeScrollBar->setSliderPosition(TimeScrollBar->value() + 1);
+        } else if (action == QAbstractSlider::SliderPageStepSub) {
+            TimeScrollBar->setSliderPosition(TimeScrollBar->value() - 1);
+        }
+    });
     connect(TimeScrollBar, &QScrollBar::valueChanged, this, &CurvePage::TimeScrollBarScroll);
 }
 

@@ -127,6 +127,16 @@ TEST_F(CurvePageTest, ScrollBarEndsWithTheWindowThatClosesTheDay) {
     EXPECT_EQ(View().ScrollPosition, 960);
 }
 
+TEST_F(CurvePageTest, TrackAndArrowClicksMoveTheWindowByOneMinute) {
+    page->TimeScrollBar->setValue(100);
+    page->TimeScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(View().ScrollPosition, 101);
+    page->TimeScrollBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    page->TimeScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(View().ScrollPosition, 99);
+    EXPECT_EQ(page->TimeScrollBar->value(), 99);
+}
+
 TEST_F(CurvePageTest, LoadingADayFileShowsItFromMidnightAndASecondClickReturnsToLive) {
     folder.Write("Record/20260301-VX3024060017.rec", DayFileBytes());
     chosenFile = folder.File("Record/20260301-VX3024060017.rec");
