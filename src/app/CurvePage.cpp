@@ -80,6 +80,9 @@ CurvePage::CurvePage(ProgramState& state, const Clock& clock, QWidget* parent)
     TimeScalSelect = new QComboBox(this);
     TimeScalSelect->setObjectName("TimeScalSelect");
     TimeScalSelect->setGeometry(912, 6, 77, 24);
+    // The box was made for Tahoma; its wider stand-in needs a smaller size
+    // for "2 Hours" to fit beside the arrow.
+    TimeScalSelect->setFont(PixelFont("Tahoma", 12));
     for (int index = 0; index < TimeWindowCount; ++index) {
         TimeScalSelect->addItem(TimeWindow(index).Text);
     }
