@@ -3,6 +3,7 @@
 #include "app/AboutMakerWindow.h"
 #include "app/AboutProgramWindow.h"
 #include "app/AdtcPage.h"
+#include "app/CurvePage.h"
 #include "app/HelpDocuments.h"
 #include "app/InformationPage.h"
 #include "app/LanguageSelectDialog.h"
@@ -36,6 +37,7 @@ void TVX30_Main::LanguageSelect1Click() {
                                  .arg(QString::fromStdString(written.Error)));
     }
     ApplyMainTexts();
+    TabSheet2->ShowItemName();
     TabSheet3->RepaintGrid();
     ShowDemoState();
 }
