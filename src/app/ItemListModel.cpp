@@ -5,7 +5,13 @@
 namespace vx30 {
 
 ItemListModel::ItemListModel(const ItemTextGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
+    : QAbstractTableModel(parent), grid_(grid), shown_(ItemGridRows) {
+    for (int row = 0; row < ItemGridRows; ++row) {
+        for (int column = 0; column < ItemGridColumns; ++column) {
+            shown_[row][column] = grid_.Cells[row][column];
+        }
+    }
+}
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ItemGridRows - 1;
@@ -42,8 +48,21 @@ Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const {
 }
 
 void ItemListModel::TextsChanged() {
-    emit headerDataChanged(Qt::Horizontal, 0, ItemGridColumns - 1);
-    emit dataChanged(index(0, 0), index(rowCount() - 1, ItemGridColumns - 1), {Qt::DisplayRole});
+    for (int column = 0; column < ItemGridColumns; ++column) {
+        if (shown_[0][column] != grid_.Cells[0][column]) {
+            shown_[0][column] = grid_.Cells[0][column];
+            emit headerDataChanged(Qt::Horizontal, column, column);
+        }
+    }
+    for (int row = 1; row < ItemGridRows; ++row) {
+        for (int column = 0; column < ItemGridColumns; ++column) {
+            if (shown_[row][column] != grid_.Cells[row][column]) {
+                shown_[row][column] = grid_.Cells[row][column];
+                const QModelIndex cell = index(row - 1, column);
+                emit dataChanged(cell, cell, {Qt::DisplayRole});
+            }
+        }
+    }
 }
 
 } // namespace vx30

@@ -2,6 +2,10 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace vx30 {
 
 struct ItemTextGrid;
@@ -21,11 +25,15 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The texts changed: the views read them again.
+    // The texts may have changed: the views repaint the cells whose text
+    // differs from what they last showed. Repainting only those keeps the
+    // page cheap while replies arrive several times a second.
     void TextsChanged();
 
 private:
     const ItemTextGrid& grid_;
+    // The texts the views were last told about, grid row for grid row.
+    std::vector<std::array<std::string, 3>> shown_;
 };
 
 } // namespace vx30

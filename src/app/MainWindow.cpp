@@ -137,7 +137,7 @@ void TVX30_Main::BuildControls() {
     // Made as children of the page control so that their labels size
     // themselves in the window's font.
     TabSheet1 = new MeterSheet(FirstPage);
-    TabSheet2 = new CurvePage(FirstPage);
+    TabSheet2 = new CurvePage(state_, *clock_, FirstPage);
     TabSheet3 = new AdtcPage(state_, FirstPage);
     TabSheet4 = new ItemListPage(state_.ItemTexts, FirstPage);
     TabSheet5 = new InformationPage(FirstPage);
@@ -169,6 +169,9 @@ void TVX30_Main::BuildControls() {
         connect(page, &PicturePage::backgroundClicked, this, &TVX30_Main::ADTCImageClick);
     }
 
+    // The curve view follows the clock only while its page is the one shown.
+    connect(FirstPage, &QTabWidget::currentChanged, this,
+            [this] { state_.CurveView.CurvePageShown = FirstPage->currentWidget() == TabSheet2; });
     connect(FirstPage, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && FirstPage->currentWidget() == TabSheet7) {
             if (auto* pages = FirstPage->findChild<QStackedWidget*>()) {
@@ -221,7 +224,8 @@ void TVX30_Main::BuildMenu() {
     LanguageSelect1 = item(System, "LanguageSelect1", "Language Select", Image32::Language,
                            &TVX30_Main::LanguageSelect1Click);
     System->addSeparator();
-    EnterDemoMode1 = item(System, "EnterDemoMode1", "Enter Demo Mode", Image32::Demo, nullptr);
+    EnterDemoMode1 = item(System, "EnterDemoMode1", "Enter Demo Mode", Image32::Demo,
+                          &TVX30_Main::EnterDemoMode1Click);
     System->addSeparator();
     Exit = item(System, "Exit", "Exit", Image32::Exit, &TVX30_Main::ExitClick);
 
@@ -251,6 +255,7 @@ void TVX30_Main::BuildTimers() {
     Timer4 = new QTimer(this);
     Timer4->setObjectName("Timer4");
     Timer4->setInterval(1000);
+    connect(Timer4, &QTimer::timeout, this, &TVX30_Main::Timer4Timer);
 
     Timer1->start();
     Timer3->start();
@@ -312,6 +317,8 @@ void TVX30_Main::FormCreate() {
     state_.RecordFileName.clear();
     state_.ViewingFile = false;
     state_.CurveView = CurveViewState{};
+    state_.CurveView.CurvePageShown = FirstPage->currentWidget() == TabSheet2;
+    TabSheet2->SetDefaults(folder.filePath("Record"));
 
     TabSheet1->SetupAndReset();
 

@@ -79,6 +79,8 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
+    void Timer4Timer();
+    void EnterDemoMode1Click();
     void ApplyMainTexts();
     void LanguageSelect1Click();
     void Rs232SettingClick();
@@ -136,6 +138,7 @@ public:
     void ItemRowsRefreshed(ItemTable table) override;
     void IdentityShown() override;
     void LinkTimerSwitched(bool running) override;
+    void RecordingArmed(const ArmResult& result) override;
     void DemoLeft() override;
     void PictureProgressShown(int32_t blocks) override;
     void PictureLampShown(LampColour colour) override;

@@ -3,6 +3,7 @@
 #include "app/AdtcPage.h"
 #include "app/ConsolePage.h"
 #include "app/CoverPicturePage.h"
+#include "app/CurvePage.h"
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/QtText.h"
@@ -43,6 +44,10 @@ void TVX30_Main::LinkTimerSwitched(bool running) {
     } else {
         Timer2->stop();
     }
+}
+
+void TVX30_Main::RecordingArmed(const ArmResult& result) {
+    TabSheet2->Apply(result.Redraw);
 }
 
 void TVX30_Main::DemoLeft() {

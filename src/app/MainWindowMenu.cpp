@@ -3,6 +3,7 @@
 #include "app/AboutMakerWindow.h"
 #include "app/AboutProgramWindow.h"
 #include "app/AdtcPage.h"
+#include "app/CurvePage.h"
 #include "app/DisplayUnitSettingWindow.h"
 #include "app/HelpDocuments.h"
 #include "app/InformationPage.h"
@@ -37,6 +38,7 @@ void TVX30_Main::LanguageSelect1Click() {
                                  .arg(QString::fromStdString(written.Error)));
     }
     ApplyMainTexts();
+    TabSheet2->ShowItemName();
     TabSheet3->RepaintGrid();
     ShowDemoState();
 }

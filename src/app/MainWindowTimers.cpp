@@ -4,6 +4,7 @@
 #include "app/AnimatedImage.h"
 #include "app/CurvePage.h"
 #include "app/DateTimeText.h"
+#include "app/HandlerTiming.h"
 #include "app/MeterSheet.h"
 #include "history/CurveView.h"
 #include "history/Recorder.h"
@@ -20,9 +21,12 @@ void TVX30_Main::Timer1Timer() {
     ShowLinkIndicator();
     QWidget* page = FirstPage->currentWidget();
     if (page == TabSheet1 && Timer2->isActive()) {
+        HandlerTiming timing("meter refresh");
         TabSheet1->Refresh(state_);
     } else if (page == TabSheet2 && Timer2->isActive() && !state_.ViewingFile) {
-        UpdateCurveValueLabel(state_, state_.ItemTexts);
+        if (UpdateCurveValueLabel(state_, state_.ItemTexts)) {
+            TabSheet2->MirrorViewState();
+        }
     } else if (page == TabSheet3) {
         TabSheet3->FollowAlert();
     }
@@ -33,7 +37,8 @@ void TVX30_Main::Timer2Timer() {
 }
 
 void TVX30_Main::Timer3Timer() {
-    RecordTimerTick(state_, *clock_, programFolder_.toStdString());
+    const RecordTickResult result = RecordTimerTick(state_, *clock_, programFolder_.toStdString());
+    TabSheet2->Apply(result.Redraw);
 }
 
 void TVX30_Main::ShowLinkIndicator() {

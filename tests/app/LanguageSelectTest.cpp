@@ -1,6 +1,7 @@
 #include "ModalHelper.h"
 #include "ProgramFolder.h"
 
+#include "app/CurvePage.h"
 #include "app/ItemListModel.h"
 #include "app/ItemListPage.h"
 #include "app/LanguageSelectDialog.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -68,6 +70,18 @@ TEST_F(LanguageSelect, OkWritesTheChoiceAndAppliesTheTexts) {
     // After a change the item list headings come from the language file.
     EXPECT_EQ(main->TabSheet4->Model->headerData(1, Qt::Horizontal).toString(),
               QString::fromUtf8("数值"));
+}
+
+TEST_F(LanguageSelect, CurveItemNameAndDemoCaptionFollowTheNewLanguage) {
+    const QString englishName = main->TabSheet2->Item_Name_L->text();
+    main->EnterDemoMode1->trigger();
+    AnswerLanguageDialog(1, true);
+    main->LanguageSelect1Click();
+    ASSERT_EQ(main->State().LanguageIndex, 1);
+    EXPECT_EQ(main->TabSheet2->Item_Name_L->text().toStdString(),
+              main->State().ItemTexts.Cells[41][0]);
+    EXPECT_NE(main->TabSheet2->Item_Name_L->text(), englishName);
+    EXPECT_EQ(main->EnterDemoMode1->text(), QString::fromUtf8("停止展示模式"));
 }
 
 TEST_F(LanguageSelect, TheDialogSpeaksTheCurrentLanguage) {

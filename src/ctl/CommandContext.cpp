@@ -1,0 +1,45 @@
+#include "ctl/CommandContext.h"
+
+#include "ctl/ExitCodes.h"
+
+namespace vx30::ctl {
+
+void Complain(const CommandContext& context, const std::string& message) {
+    std::fprintf(context.Err, "vx30ctl: %s\n", message.c_str());
+    std::fflush(context.Err);
+}
+
+int UsageError(const CommandContext& context, const std::string& command,
+               const std::string& message) {
+    std::fprintf(context.Err, "vx30ctl %s: %s (see vx30ctl %s --help)\n", command.c_str(),
+                 message.c_str(), command.c_str());
+    std::fflush(context.Err);
+    return ExitUsage;
+}
+
+bool WriteAll(std::FILE* stream, const std::string& text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+        return false;
+    }
+    return std::fflush(stream) == 0;
+}
+
+bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std::string& error) {
+    const auto port = arguments.Value("--port");
+    if (!port || port->empty()) {
+        error = "--port PATH is required";
+        return false;
+    }
+    options.PortPath = *port;
+    if (const auto slave = arguments.Value("--slave")) {
+        int64_t address = 0;
+        if (!ParseWholeNumber(*slave, 1, 254, address)) {
+            error = "--slave takes a slave address from 1 to 254";
+            return false;
+        }
+        options.SlaveAddress = static_cast<uint8_t>(address);
+    }
+    return true;
+}
+
+} // namespace vx30::ctl

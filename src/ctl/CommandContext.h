@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ctl/CommandLine.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vx30::ctl {
+
+// What every command runs with.
+struct CommandContext {
+    std::string ProgramFolder; // the executable's folder
+    std::FILE* Out = stdout;
+    std::FILE* Err = stderr;
+};
+
+// "vx30ctl: message" as one line on stderr.
+void Complain(const CommandContext& context, const std::string& message);
+
+// Complains about the command line with a pointer to --help; returns ExitUsage.
+int UsageError(const CommandContext& context, const std::string& command,
+               const std::string& message);
+
+// Writes all of text; false (errno set) when the stream refuses it.
+bool WriteAll(std::FILE* stream, const std::string& text);
+
+// The serial link as the command line gives it.
+struct LinkOptions {
+    std::string PortPath;
+    uint8_t SlaveAddress = 6;
+};
+
+// --port PATH (required) and --slave N (1..254, default 6).
+bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std::string& error);
+
+} // namespace vx30::ctl

@@ -1,0 +1,35 @@
+#include "ctl/Commands.h"
+
+#include "ctl/ExitCodes.h"
+#include "ctl/UsageTexts.h"
+#include "views/TypedFrame.h"
+
+namespace vx30::ctl {
+
+int RunFrame(const std::vector<std::string>& arguments, const CommandContext& context) {
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(arguments, {}, parsed, error)) {
+        return UsageError(context, "frame", error);
+    }
+    if (parsed.Help) {
+        WriteAll(context.Out, FrameUsage);
+        return ExitSuccess;
+    }
+    if (parsed.Positional.size() != 1) {
+        return UsageError(context, "frame", "give the frame as one hexadecimal text");
+    }
+    const TypedFrame frame = BuildTypedFrame(parsed.Positional[0]);
+    if (!frame.Accepted) {
+        return UsageError(context, "frame", frame.MemoLine);
+    }
+    // The console's memo line: every byte as two digits and a blank.
+    std::string line = frame.MemoLine;
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    line += '\n';
+    return WriteAll(context.Out, line) ? ExitSuccess : ExitFailure;
+}
+
+} // namespace vx30::ctl

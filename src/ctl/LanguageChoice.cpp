@@ -1,0 +1,42 @@
+#include "ctl/LanguageChoice.h"
+
+#include "views/ItemGrid.h"
+#include "views/LanguageTexts.h"
+
+namespace vx30::ctl {
+
+LanguageOptionResult ReadLanguageOptions(const ParsedArguments& arguments,
+                                         const std::string& programFolder, LanguageChoice& choice,
+                                         std::string& error) {
+    if (const auto lang = arguments.Value("--lang")) {
+        int64_t index = 0;
+        if (!ParseWholeNumber(*lang, 0, 2, index)) {
+            error = "--lang takes 0 (English), 1 (Traditional Chinese) or 2 (Simplified Chinese)";
+            return LanguageOptionResult::Usage;
+        }
+        choice.LanguageIndex = static_cast<uint8_t>(index);
+    }
+    if (const auto file = arguments.Value("--language")) {
+        choice.File = IniFile(*file);
+        std::string content;
+        if (choice.File.ReadContent(content) != IniReadStatus::Ok) {
+            error = "cannot read the language file " + *file;
+            return LanguageOptionResult::Unreadable;
+        }
+    } else {
+        choice.File = IniFile(programFolder + "/" + LanguageFileName);
+    }
+    return LanguageOptionResult::Ok;
+}
+
+void FillItemGridTexts(const LanguageChoice& choice, ItemTextGrid& grid) {
+    SetupItemGrid(grid);
+    FillItemNames(choice.File, choice.LanguageIndex, grid);
+}
+
+std::string ChosenText(const LanguageChoice& choice, std::string_view key,
+                       std::string_view builtInDefault) {
+    return LanguageText(choice.File, choice.LanguageIndex, key, builtInDefault);
+}
+
+} // namespace vx30::ctl

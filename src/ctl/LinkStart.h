@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ctl/CommandContext.h"
+#include "ctl/LinkSession.h"
+
+namespace vx30::ctl {
+
+enum class LinkStartEnd {
+    Polling,    // connected: identity read, polling
+    PortFailed, // the port could not be opened
+    LinkFailed, // the controller did not answer through the connect sequence
+    Stopped,    // SIGINT or SIGTERM
+    TimedOut,   // limitMs passed first
+};
+
+// Opens the port and connects exactly as the program does (echo handshake,
+// all 32 parameters, then polling), ticking Timer2 every 10 ms until the
+// link polls or gives up (or limitMs pass, when not negative). Complains on
+// stderr about a failure. Every end but Polling leaves the port closed.
+LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
+                       const CommandContext& context, int64_t limitMs = -1);
+
+// Closes the port and stops the link (state 0), as a disconnect does.
+void EndLink(LinkSession& session);
+
+} // namespace vx30::ctl

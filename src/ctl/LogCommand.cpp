@@ -1,0 +1,105 @@
+#include "ctl/Commands.h"
+
+#include "ctl/DateTimeText.h"
+#include "ctl/ExitCodes.h"
+#include "ctl/LinkSession.h"
+#include "ctl/TickLoop.h"
+#include "ctl/UnattendedLog.h"
+#include "ctl/UsageTexts.h"
+#include "history/DayFileName.h"
+
+#include <chrono>
+
+namespace vx30::ctl {
+
+namespace {
+
+class SerialPortReopener final : public PortReopener {
+public:
+    SerialPortReopener(LinkSession& session, std::string path)
+        : session_(session), path_(std::move(path)) {}
+    bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
+
+private:
+    LinkSession& session_;
+    std::string path_;
+};
+
+} // namespace
+
+int RunLog(const std::vector<std::string>& arguments, const CommandContext& context) {
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(arguments, {{"--port", true}, {"--slave", true}, {"--dir", true}}, parsed,
+                        error)) {
+        return UsageError(context, "log", error);
+    }
+    if (parsed.Help) {
+        WriteAll(context.Out, LogUsage);
+        return ExitSuccess;
+    }
+    if (!parsed.Positional.empty()) {
+        return UsageError(context, "log", "unexpected argument " + parsed.Positional[0]);
+    }
+    LinkOptions link;
+    if (!ReadLinkOptions(parsed, link, error)) {
+        return UsageError(context, "log", error);
+    }
+    const std::string folder = parsed.Value("--dir").value_or(context.ProgramFolder);
+    if (folder.empty()) {
+        return UsageError(context, "log", "--dir needs a folder");
+    }
+    // As the program does at start.
+    if (!CreateRecordFolder(folder)) {
+        Complain(context, "cannot make the folder " + RecordFolderPath(folder));
+        return ExitFailure;
+    }
+
+    LinkSession session(folder);
+    session.State().SlaveAddress = link.SlaveAddress;
+    const auto note = [&](const std::string& line) {
+        std::fprintf(context.Err, "%s %s\n", DateTimeText(session.ClockNow().Now(), ' ').c_str(),
+                     line.c_str());
+        std::fflush(context.Err);
+    };
+    if (!session.OpenPort(link.PortPath, error)) {
+        Complain(context, link.PortPath + ": " + error);
+        return ExitLinkFailed;
+    }
+    SerialPortReopener reopener(session, link.PortPath);
+    UnattendedLog log(session.Context(), session.Events(), reopener, note);
+    log.Start();
+
+    using SteadyClock = std::chrono::steady_clock;
+    auto nextRecordTick = SteadyClock::now() + std::chrono::milliseconds(RecordPeriodMs);
+    RunPeriods(
+        [&] {
+            log.Timer2();
+            const auto now = SteadyClock::now();
+            if (now >= nextRecordTick) {
+                log.Timer3();
+                nextRecordTick += std::chrono::milliseconds(RecordPeriodMs);
+                if (nextRecordTick < now) {
+                    nextRecordTick = now + std::chrono::milliseconds(RecordPeriodMs);
+                }
+            }
+            return false;
+        },
+        -1);
+
+    const int32_t seconds = log.RecordedSeconds();
+    if (!log.Stop()) {
+        Complain(context, "the day file " + session.State().RecordFileName +
+                              " could not be saved; its last samples are lost");
+        return ExitFailure;
+    }
+    if (!session.State().RecordFileName.empty()) {
+        note("stopped; " + session.State().RecordFileName + " holds " + std::to_string(seconds) +
+             " recorded seconds");
+    } else {
+        note("stopped before recording began");
+    }
+    return ExitSuccess;
+}
+
+} // namespace vx30::ctl

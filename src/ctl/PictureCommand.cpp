@@ -1,0 +1,181 @@
+#include "ctl/Commands.h"
+
+#include "ctl/ExitCodes.h"
+#include "ctl/LanguageChoice.h"
+#include "ctl/LinkStart.h"
+#include "ctl/ProgramFolder.h"
+#include "ctl/ProgressLine.h"
+#include "ctl/TickLoop.h"
+#include "ctl/UsageTexts.h"
+#include "link/LinkStates.h"
+#include "link/LinkSupervisor.h"
+#include "link/PictureTransfer.h"
+#include "picture/CoverBitmapRead.h"
+#include "picture/CoverBitmapWrite.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace vx30::ctl {
+
+namespace {
+
+enum class PictureCommandAction { Upload, Download, Default };
+
+bool StartAction(PictureCommandAction action, LinkContext& link) {
+    switch (action) {
+    case PictureCommandAction::Upload:
+        return UploadPictureClick(link);
+    case PictureCommandAction::Download:
+        return DownloadPictureClick(link);
+    case PictureCommandAction::Default:
+        return DefaultPictureClick(link);
+    }
+    return false;
+}
+
+std::string RedText(PictureCommandAction action, const ProgramState& state) {
+    switch (action) {
+    case PictureCommandAction::Upload:
+        return "the controller did not confirm the picture (" +
+               std::to_string(PictureBlock(state)) + " of 160 blocks confirmed)";
+    case PictureCommandAction::Download:
+        if (PictureStage(state) == PictureStages::First) {
+            return "the controller holds no picture of its own to download";
+        }
+        return "the controller stopped sending the picture (" +
+               std::to_string(PictureBlock(state)) + " of 160 blocks received)";
+    case PictureCommandAction::Default:
+        return "the controller did not confirm the switch to its built-in picture";
+    }
+    return "the transfer failed";
+}
+
+} // namespace
+
+int RunPicture(const std::vector<std::string>& arguments, const CommandContext& context) {
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(
+            arguments,
+            {{"--port", true}, {"--slave", true}, {"--language", true}, {"--lang", true}}, parsed,
+            error)) {
+        return UsageError(context, "picture", error);
+    }
+    if (parsed.Help) {
+        WriteAll(context.Out, PictureUsage);
+        return ExitSuccess;
+    }
+    const std::vector<std::string>& words = parsed.Positional;
+    if (words.empty()) {
+        return UsageError(context, "picture", "say upload, download or default");
+    }
+    PictureCommandAction action;
+    if (words[0] == "upload") {
+        action = PictureCommandAction::Upload;
+    } else if (words[0] == "download") {
+        action = PictureCommandAction::Download;
+    } else if (words[0] == "default") {
+        action = PictureCommandAction::Default;
+    } else {
+        return UsageError(context, "picture", "unknown action " + words[0]);
+    }
+    const size_t wordsExpected = action == PictureCommandAction::Default ? 1 : 2;
+    if (words.size() < wordsExpected) {
+        return UsageError(context, "picture", words[0] + " needs a bitmap file");
+    }
+    if (words.size() > wordsExpected) {
+        return UsageError(context, "picture", "unexpected argument " + words[wordsExpected]);
+    }
+    LinkOptions link;
+    if (!ReadLinkOptions(parsed, link, error)) {
+        return UsageError(context, "picture", error);
+    }
+    LanguageChoice language;
+    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
+    case LanguageOptionResult::Usage:
+        return UsageError(context, "picture", error);
+    case LanguageOptionResult::Unreadable:
+        Complain(context, error);
+        return ExitFailure;
+    case LanguageOptionResult::Ok:
+        break;
+    }
+
+    LinkSession session(context.ProgramFolder);
+    ProgramState& state = session.State();
+    const std::string file = wordsExpected == 2 ? words[1] : std::string();
+    if (action == PictureCommandAction::Upload) {
+        const CoverBitmapResult read = ReadCoverBitmap(file, state.CoverPicture);
+        if (read.Status == CoverBitmapStatus::Unreadable) {
+            Complain(context, file + ": " + read.Error);
+            return ExitFailure;
+        }
+        if (read.Status == CoverBitmapStatus::WrongFormat) {
+            Complain(context,
+                     file + ": " +
+                         ChosenText(language, "LoadPicture->Message", CoverBitmapFormatWarning));
+            return ExitFailure;
+        }
+        state.PictureLoaded = true;
+    } else if (action == PictureCommandAction::Download &&
+               ::access(FolderOf(file).c_str(), W_OK) != 0) {
+        // Found out now rather than after the whole transfer.
+        Complain(context, file + ": cannot write there: " + std::strerror(errno));
+        return ExitFailure;
+    }
+
+    switch (StartLink(session, link, context)) {
+    case LinkStartEnd::Polling:
+        break;
+    case LinkStartEnd::Stopped:
+        Complain(context, "stopped before the transfer began");
+        return ExitLinkFailed;
+    default:
+        return ExitLinkFailed;
+    }
+
+    ProgressLine progress(context.Err);
+    session.Events().OnProgress = [&](int32_t blocks) { progress.Show(blocks); };
+    if (!StartAction(action, session.Context())) {
+        EndLink(session);
+        Complain(context, "the link would not take the picture action");
+        return ExitFailure;
+    }
+    const LoopEnd end = RunPeriods(
+        [&] {
+            Timer2Timer(session.Context());
+            return state.PictureAction == Picture::None || LinkGaveUp(state);
+        },
+        -1);
+    progress.Finish();
+    if (end == LoopEnd::Stopped) {
+        CancelActionClick(session.Context());
+        EndLink(session);
+        Complain(context, "cancelled");
+        return ExitLinkFailed;
+    }
+    const bool gaveUp = LinkGaveUp(state);
+    const int32_t finalState = state.CommunicationState;
+    const bool lime = state.PictureState == LampColour::Lime;
+    EndLink(session);
+    if (gaveUp) {
+        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        return ExitLinkFailed;
+    }
+    if (!lime) {
+        Complain(context, RedText(action, state));
+        return ExitLinkFailed;
+    }
+    if (action == PictureCommandAction::Download) {
+        const CoverBitmapWriteResult written = WriteCoverBitmap(file, state.CoverPicture);
+        if (!written.Ok) {
+            Complain(context, file + ": " + written.Error);
+            return ExitFailure;
+        }
+    }
+    return ExitSuccess;
+}
+
+} // namespace vx30::ctl

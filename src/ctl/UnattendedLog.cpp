@@ -1,0 +1,131 @@
+#include "ctl/UnattendedLog.h"
+
+#include "history/DayFile.h"
+#include "link/LinkEntries.h"
+#include "link/LinkStates.h"
+#include "link/LinkSupervisor.h"
+#include "link/LinkTiming.h"
+
+namespace vx30::ctl {
+
+UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReopener& reopener,
+                             std::function<void(const std::string&)> note)
+    : link_(link), reopener_(reopener), note_(std::move(note)) {
+    events.KeepRecording = true;
+    events.OnArmed = [this](const ArmResult& result) {
+        std::string line = "recording to " + link_.state.RecordFileName;
+        if (result.Load == RecordFileLoad::Whole || result.Load == RecordFileLoad::Short) {
+            line += " (continuing the day's file)";
+        } else if (result.Load == RecordFileLoad::Failed) {
+            line += " (the file there could not be read)";
+        }
+        note_(line);
+    };
+    events.OnDisarmed = [this](DaySave save) {
+        if (save == DaySave::Saved) {
+            unsaved_ = false;
+            note_("saved " + link_.state.RecordFileName);
+        } else if (save == DaySave::Failed) {
+            unsaved_ = true;
+            note_("cannot save " + link_.state.RecordFileName +
+                  "; the samples stay in memory until a save succeeds");
+        }
+    };
+}
+
+void UnattendedLog::Start() {
+    waiting_ = false;
+    wasPolling_ = false;
+    ConnectLink(link_);
+}
+
+void UnattendedLog::Timer2() {
+    const int32_t now = link_.clock.Milliseconds();
+    if (waiting_) {
+        if (TimeReached(now, failedAt_, ReconnectDelayMs)) {
+            TryAgain(now);
+        }
+        return;
+    }
+    Timer2Timer(link_);
+    const bool polling = link_.state.CommunicationState == LinkState::Polling;
+    if (polling && !wasPolling_) {
+        note_("connected to " + link_.state.Identity.BarcodeNo);
+    }
+    wasPolling_ = polling;
+    if (LinkGaveUp(link_.state)) {
+        Failed(now);
+    }
+}
+
+void UnattendedLog::Timer3() {
+    const RecordTickResult result = RecordTimerTick(link_.state, link_.clock, link_.programFolder);
+    if (result.DayChanged) {
+        note_("a new day: recording to " + link_.state.RecordFileName);
+    }
+    if (result.Save == DaySave::Failed) {
+        note_("cannot save " + link_.state.RecordFileName + "; trying again at the next save");
+    }
+}
+
+bool UnattendedLog::Stop() {
+    // A save that goes through here (armed) clears unsaved_ by the hook.
+    DisconnectLink(link_);
+    waiting_ = false;
+    return SaveKept();
+}
+
+int32_t UnattendedLog::RecordedSeconds() const {
+    int32_t count = 0;
+    for (uint8_t present : link_.state.LiveRecord->Presence) {
+        count += present != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+void UnattendedLog::Failed(int32_t now) {
+    note_(LinkFailureText(link_.state.CommunicationState) + "; trying again in " +
+          std::to_string(ReconnectDelayMs / 1000) + " s");
+    waiting_ = true;
+    failedAt_ = now;
+    wasPolling_ = false;
+}
+
+bool UnattendedLog::SaveKept() {
+    if (!unsaved_) {
+        return true;
+    }
+    if (SaveDayFile(link_.state)) {
+        unsaved_ = false;
+        note_("saved " + link_.state.RecordFileName);
+        return true;
+    }
+    return false;
+}
+
+void UnattendedLog::TryAgain(int32_t now) {
+    failedAt_ = now;
+    // Both ways of starting again replace the live record.
+    if (!SaveKept()) {
+        note_("cannot save " + link_.state.RecordFileName + " yet; trying again in " +
+              std::to_string(ReconnectDelayMs / 1000) + " s");
+        return;
+    }
+    if (link_.device != nullptr && link_.device->IsOpen()) {
+        Image_StopClick(link_);
+        waiting_ = false;
+        note_("connecting again");
+        return;
+    }
+    std::string error;
+    if (!reopener_.Reopen(error)) {
+        note_("cannot open the port again (" + error + "); trying again in " +
+              std::to_string(ReconnectDelayMs / 1000) + " s");
+        return;
+    }
+    ConnectLink(link_);
+    waiting_ = false;
+    note_("port open again; connecting");
+}
+
+} // namespace vx30::ctl

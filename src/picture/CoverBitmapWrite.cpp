@@ -1,0 +1,143 @@
+#include "picture/CoverBitmapWrite.h"
+
+#include "picture/BitmapHeader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx30 {
+
+namespace {
+
+void PutLittle16(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutLittle32(uint8_t* p, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        p[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+CoverBitmapWriteResult Failed(const std::string& step, int errorNumber) {
+    CoverBitmapWriteResult result;
+    result.Error = step + ": " + std::strerror(errorNumber);
+    return result;
+}
+
+bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A temporary file beside path that did not exist before; -1 on failure.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+    const std::string stem = path + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem + std::to_string(attempt);
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void EncodeCoverBitmap(const uint8_t (&picture)[CoverPictureBytes],
+                       uint8_t (&file)[CoverBitmapFileSize]) {
+    std::memset(file, 0, sizeof file);
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLittle32(file + 2, static_cast<uint32_t>(CoverBitmapFileSize));
+    PutLittle32(file + 10, static_cast<uint32_t>(CoverBitmapPixelOffset));
+
+    uint8_t* info = file + BitmapFileHeaderSize;
+    PutLittle32(info, static_cast<uint32_t>(BitmapInfoHeaderSize));
+    PutLittle32(info + 4, static_cast<uint32_t>(CoverPictureWidth));
+    PutLittle32(info + 8, static_cast<uint32_t>(CoverPictureHeight)); // bottom-up rows
+    PutLittle16(info + 12, 1);                                        // planes
+    PutLittle16(info + 14, 1);                                        // bits per pixel
+    PutLittle32(info + 16, BitmapUncompressed);
+    PutLittle32(info + 20, static_cast<uint32_t>(CoverPictureBytes));
+    PutLittle32(info + 32, 2); // colours used
+    PutLittle32(info + 36, 2); // colours important
+
+    // Index 0 black, index 1 white, as blue, green, red, reserved.
+    uint8_t* palette = file + CoverBitmapPaletteOffset;
+    palette[4] = 0xFF;
+    palette[5] = 0xFF;
+    palette[6] = 0xFF;
+
+    uint8_t* rows = file + CoverBitmapPixelOffset;
+    for (int32_t imageRow = 0; imageRow < CoverPictureHeight; ++imageRow) {
+        const int32_t fileRow = CoverPictureHeight - 1 - imageRow;
+        std::memcpy(rows + static_cast<size_t>(fileRow) * CoverPictureRowBytes,
+                    picture + static_cast<size_t>(imageRow) * CoverPictureRowBytes,
+                    CoverPictureRowBytes);
+    }
+}
+
+CoverBitmapWriteResult WriteCoverBitmap(const std::string& path,
+                                        const uint8_t (&picture)[CoverPictureBytes]) {
+    if (path.empty()) {
+        return Failed("write", ENOENT);
+    }
+    uint8_t file[CoverBitmapFileSize];
+    EncodeCoverBitmap(picture, file);
+
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0) {
+        return Failed("create " + temporary, errno);
+    }
+    if (!WriteFully(fd, file, sizeof file) || ::fsync(fd) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Failed("write " + temporary, errorNumber);
+    }
+    if (::close(fd) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary.c_str());
+        return Failed("write " + temporary, errorNumber);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary.c_str());
+        return Failed("rename to " + path, errorNumber);
+    }
+    SyncFolderOf(path);
+    CoverBitmapWriteResult result;
+    result.Ok = true;
+    return result;
+}
+
+} // namespace vx30

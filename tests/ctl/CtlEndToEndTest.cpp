@@ -1,0 +1,326 @@
+// vx30ctl as a shell runs it, against vx30-sim on a pseudo-terminal.
+
+#include "CtlProcess.h"
+#include "JsonReader.h"
+#include "e2e/SimProcess.h"
+#include "picture/BitmapBytes.h"
+#include "support/TempFolder.h"
+
+#include "picture/CoverBitmapRead.h"
+#include "sim/ControllerModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace vx30::ctl {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CtlProcess;
+using Clock = std::chrono::steady_clock;
+
+// Runs vx30ctl to its end (at most limit) and gives its exit status.
+int RunToEnd(CtlProcess& process, std::chrono::milliseconds limit = 15000ms) {
+    return process.Wait(limit);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+vx30::test::Json LastJsonLine(const std::string& text) {
+    const std::vector<std::string> lines = Lines(text);
+    vx30::test::Json json;
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+        EXPECT_TRUE(vx30::test::JsonReader::Parse(lines.back(), json)) << lines.back();
+    }
+    return json;
+}
+
+TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
+    e2e::SimProcess sim({"--no-pacing", "--adtc", "10", "--alert"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    CtlProcess monitor({"monitor", "--port", device, "--seconds", "2.5", "--format", "json"});
+    ASSERT_EQ(RunToEnd(monitor), 0) << monitor.Err();
+    EXPECT_TRUE(monitor.Err().empty()) << monitor.Err();
+
+    const std::vector<std::string> lines = Lines(monitor.Out());
+    EXPECT_GE(lines.size(), 2u); // one a poll cycle
+    const vx30::test::Json json = LastJsonLine(monitor.Out());
+    EXPECT_EQ(json["identity"]["firmware"].text, "2.10");
+    EXPECT_EQ(json["identity"]["barcode"].text, "VX3024060017");
+    EXPECT_EQ(json["identity"]["address"].text, "6");
+
+    // The engine's steady values, as J1939 scales them on the item list.
+    const struct {
+        int row;
+        const char* value;
+    } steady[] = {
+        {3, "600"},         {7, "400"},  {9, "No"},    {10, "90"},  {15, "100"},        {16, "2"},
+        {17, "101"},        {23, "320"}, {24, "160"},  {25, "120"}, {28, "20"},         {31, "25"},
+        {40, "2.3"},        {47, "30"},  {50, "1500"}, {52, "0"},   {54, "Disengaged"}, {59, "30"},
+        {60, "No Leakage"}, {62, "118"}, {63, "20"},   {64, "400"},
+    };
+    const vx30::test::Json& items = json["items"];
+    ASSERT_EQ(items.items.size(), 67u);
+    for (const auto& s : steady) {
+        EXPECT_EQ(items[s.row - 1]["value"].text, s.value) << "row " << s.row;
+    }
+    const double rpm = std::strtod(items[40]["value"].text.c_str(), nullptr);
+    EXPECT_NEAR(rpm, 1500, 10);
+    EXPECT_EQ(items[40]["name"].text, "190 - Engine Speed"); // from the installed language file
+    EXPECT_EQ(items[40]["unit"].text, "RPM");
+
+    // The trouble codes, newest first, exactly as the controller keeps them.
+    sim::ModelSettings settings;
+    settings.TroubleCodeCount = 10;
+    const sim::ControllerModel model(settings);
+    const sim::TroubleCodes& codes = model.Codes();
+    const vx30::test::Json& adtc = json["adtc"];
+    ASSERT_EQ(adtc.items.size(), 10u);
+    bool unknownSpnSeen = false;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const sim::TroubleCode code = codes.Record(codes.Newest() - i);
+        EXPECT_EQ(adtc[i]["no"].number, i + 1);
+        EXPECT_EQ(adtc[i]["spn"].number, code.Spn);
+        EXPECT_EQ(adtc[i]["fmi"].number, code.Fmi);
+        EXPECT_EQ(adtc[i]["occurrences"].number, code.OccurrenceCount);
+        EXPECT_NEAR(adtc[i]["engine_hours"].number, code.EngineHours * 0.05, 1e-9);
+        const char* lamps[] = {"protect", "amber", "red", "mil"};
+        for (int lamp = 0; lamp < 4; ++lamp) {
+            EXPECT_EQ(adtc[i]["lamps"][lamps[lamp]].boolean,
+                      ((code.LampStatus >> (2 * lamp)) & 1) != 0);
+        }
+        if (code.Spn == 629) {
+            unknownSpnSeen = true;
+            EXPECT_EQ(adtc[i]["spn_text"].text, "SPN=629 Unknow Error!");
+        }
+    }
+    EXPECT_TRUE(unknownSpnSeen);
+    EXPECT_EQ(json["alert"].number, codes.Newest());
+
+    // Off a terminal the text blocks follow each other, with no screen control.
+    CtlProcess text({"monitor", "--port", device, "--seconds", "1.8", "--lang", "1"});
+    ASSERT_EQ(RunToEnd(text), 0) << text.Err();
+    const std::string blocks = text.Out();
+    EXPECT_EQ(blocks.find('\x1b'), std::string::npos);
+    EXPECT_EQ(blocks.rfind("VX-30  firmware 2.10  bar code VX3024060017  address 6  ", 0), 0u);
+    EXPECT_NE(blocks.find("\nAlert: record 10\n\nVX-30  firmware"), std::string::npos);
+    EXPECT_NE(blocks.find("  41   190  190 - \u5F15\u64CE\u8F49\u901F"), std::string::npos);
+    EXPECT_NE(blocks.find("Number of ADTC : 10\n"), std::string::npos);
+}
+
+TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
+    e2e::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::TempFolder folder;
+
+    // A top-down V5 bitmap whose rows all differ from the simulator's own
+    // picture and from each other.
+    vx30::test::BitmapFields fields;
+    fields.infoSize = 124;
+    fields.height = -240;
+    const std::vector<uint8_t> bytes = vx30::test::BitmapBytes(fields);
+    folder.Write("up.bmp", std::string(bytes.begin(), bytes.end()));
+    uint8_t sent[CoverPictureBytes];
+    ASSERT_EQ(DecodeCoverBitmap(bytes.data(), bytes.size(), sent).Status,
+              CoverBitmapStatus::Loaded);
+
+    CtlProcess upload({"picture", "upload", folder.File("up.bmp"), "--port", device});
+    ASSERT_EQ(RunToEnd(upload), 0) << upload.Err();
+    CtlProcess download({"picture", "download", folder.File("down.bmp"), "--port", device});
+    ASSERT_EQ(RunToEnd(download), 0) << download.Err();
+    EXPECT_TRUE(download.Err().empty()) << download.Err(); // no progress line off a terminal
+
+    uint8_t received[CoverPictureBytes] = {};
+    const CoverBitmapResult read = ReadCoverBitmap(folder.File("down.bmp"), received);
+    ASSERT_EQ(read.Status, CoverBitmapStatus::Loaded) << read.Error;
+    EXPECT_EQ(std::memcmp(received, sent, CoverPictureBytes), 0);
+    EXPECT_EQ(folder.Read("down.bmp").size(), 9662u);
+}
+
+TEST(CtlEndToEnd, WrittenParametersReadBackAndTheOthersStay) {
+    e2e::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+
+    CtlProcess write({"params", "write", "--port", device, "1=8", "6=MPH", "13=5000", "32=30"});
+    ASSERT_EQ(RunToEnd(write), 0) << write.Err();
+    const std::vector<std::string> written = Lines(write.Out());
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_NE(written[0].find("LCD Brightness"), std::string::npos);
+    EXPECT_NE(written[0].find("80 %"), std::string::npos);
+    EXPECT_NE(written[1].find("MPH"), std::string::npos);
+
+    CtlProcess read({"params", "read", "--port", device, "--format", "json"});
+    ASSERT_EQ(RunToEnd(read), 0) << read.Err();
+    const vx30::test::Json json = LastJsonLine(read.Out());
+    const vx30::test::Json& parameters = json["parameters"];
+    ASSERT_EQ(parameters.items.size(), 32u);
+    const struct {
+        int id;
+        double value;
+        const char* text;
+    } expected[] = {
+        {1, 8, "80 %"},     {6, 1, "MPH"},
+        {13, 5000, "5000"}, {32, 30, "30"}, // written
+        {2, 400, "400"},    {5, 1, "ON"},
+        {14, 160, "160"},   {30, 46, "46"}, // kept
+        {4, 24000, "1200"}, {25, 808671318, "VX30"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(parameters[e.id - 1]["id"].number, e.id);
+        EXPECT_EQ(parameters[e.id - 1]["value"].number, e.value);
+        EXPECT_EQ(parameters[e.id - 1]["text"].text, e.text);
+    }
+    EXPECT_EQ(parameters[31]["unit"].text, "Sec");
+    EXPECT_TRUE(parameters[0]["writable"].boolean);
+    EXPECT_FALSE(parameters[3]["writable"].boolean);
+}
+
+TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
+    e2e::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::TempFolder folder;
+
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 3000ms)) << log.Err();
+    std::this_thread::sleep_for(2500ms);
+    log.Signal(SIGTERM);
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+
+    const std::string err = log.Err();
+    const size_t at = err.find(" holds ");
+    ASSERT_NE(at, std::string::npos) << err;
+    const int told = std::atoi(err.c_str() + at + 7);
+    const size_t pathStart = err.rfind("stopped; ") + 9;
+    const std::string path = err.substr(pathStart, at - pathStart);
+    EXPECT_EQ(path.rfind(folder.Path() + "/Record/", 0), 0u) << path;
+    EXPECT_NE(path.find("-VX3024060017.rec"), std::string::npos) << path;
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string day((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(day.size(), 1123200u);
+    int present = 0;
+    for (int second = 0; second < 86400; ++second) {
+        if (day[second] == 0) {
+            continue;
+        }
+        ++present;
+        const auto coolant = static_cast<uint8_t>(day[86400 + second]);
+        const int speed = static_cast<uint8_t>(day[432000 + 2 * second]) |
+                          (static_cast<uint8_t>(day[432001 + 2 * second]) << 8);
+        EXPECT_GE(coolant, 60); // 20 degC and warming
+        EXPECT_LE(coolant, 125);
+        EXPECT_NEAR(speed, 12000, 80); // 1500 rpm at 0.125 rpm a bit
+    }
+    EXPECT_EQ(present, told);
+    EXPECT_GE(present, 2);
+}
+
+TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
+    e2e::SimProcess sim({"--silent"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    const auto start = Clock::now();
+    CtlProcess monitor({"monitor", "--port", device});
+    EXPECT_EQ(RunToEnd(monitor, 10000ms), 3);
+    const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Five echoes a second apart.
+    EXPECT_GT(seconds, 4.5);
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_EQ(Lines(monitor.Err()),
+              std::vector<std::string>{"vx30ctl: " + device +
+                                       ": the controller did not answer the echo handshake"});
+    EXPECT_TRUE(monitor.Out().empty());
+}
+
+TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing) {
+    e2e::SimProcess sim({"--no-pacing", "--no-picture"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::TempFolder folder;
+    CtlProcess download({"picture", "download", folder.File("none.bmp"), "--port", device});
+    EXPECT_EQ(RunToEnd(download), 3);
+    EXPECT_NE(download.Err().find("holds no picture of its own"), std::string::npos)
+        << download.Err();
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(CtlEndToEnd, APortThatCannotBeOpenedEndsWithExitThree) {
+    for (const char* command : {"monitor", "log"}) {
+        CtlProcess process({command, "--port", "/dev/vx30-no-such-port"});
+        EXPECT_EQ(RunToEnd(process, 3000ms), 3) << command;
+        EXPECT_EQ(Lines(process.Err()).size(), 1u) << process.Err();
+    }
+}
+
+TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"bogus"},
+        {"monitor"},
+        {"monitor", "--port"},
+        {"monitor", "--port", "/dev/null", "--format", "xml"},
+        {"monitor", "--port", "/dev/null", "--seconds", "soon"},
+        {"monitor", "--port", "/dev/null", "--slave", "255"},
+        {"picture", "upload", "--port", "/dev/null"},
+        {"picture", "rotate", "x.bmp", "--port", "/dev/null"},
+        {"picture", "default", "x.bmp", "--port", "/dev/null"},
+        {"params", "write", "--port", "/dev/null", "4=1"},
+        {"params", "write", "--port", "/dev/null", "1=11"},
+        {"params", "write", "--port", "/dev/null"},
+        {"params", "read", "--port", "/dev/null", "--lang", "7"},
+        {"log", "--port", "/dev/null", "now"},
+        {"export"},
+        {"frame", "06 08"},
+        {"frame", "0G"},
+        {"ports", "--all"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        CtlProcess process(arguments);
+        EXPECT_EQ(RunToEnd(process, 3000ms), 2);
+        const std::vector<std::string> lines = Lines(process.Err());
+        if (arguments.empty()) {
+            EXPECT_NE(process.Err().find("Usage: vx30ctl"), std::string::npos);
+        } else {
+            EXPECT_EQ(lines.size(), 1u) << process.Err();
+        }
+        EXPECT_TRUE(process.Out().empty());
+    }
+}
+
+TEST(CtlEndToEnd, EveryCommandExplainsItself) {
+    for (const char* command :
+         {"ports", "monitor", "log", "picture", "params", "export", "frame"}) {
+        CtlProcess process({command, "--help"});
+        EXPECT_EQ(RunToEnd(process, 3000ms), 0) << command;
+        EXPECT_EQ(process.Out().rfind(std::string("Usage: vx30ctl ") + command, 0), 0u)
+            << process.Out();
+    }
+    CtlProcess frame({"frame", "060800001234"});
+    EXPECT_EQ(RunToEnd(frame, 3000ms), 0);
+    EXPECT_EQ(frame.Out(), "06 08 00 00 12 34 EC CB\n");
+}
+
+} // namespace
+} // namespace vx30::ctl

@@ -1,0 +1,284 @@
+#include "BitmapBytes.h"
+
+#include "picture/CoverBitmapRead.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace vx30 {
+namespace {
+
+using test::BitmapBytes;
+using test::BitmapFields;
+using test::FileRowByte;
+
+constexpr uint8_t Untouched = 0xA5;
+
+class CoverBitmapReadTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::memset(picture, Untouched, sizeof picture); }
+
+    CoverBitmapResult Decode(const std::vector<uint8_t>& bytes) {
+        return DecodeCoverBitmap(bytes.data(), bytes.size(), picture);
+    }
+
+    bool PictureUntouched() const {
+        for (uint8_t byte : picture) {
+            if (byte != Untouched) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Picture row (top to bottom) equals file row fileRow.
+    ::testing::AssertionResult RowIs(int imageRow, uint32_t fileRow) const {
+        for (uint32_t column = 0; column < 40; ++column) {
+            const uint8_t got = picture[imageRow * 40 + column];
+            if (got != FileRowByte(fileRow, column)) {
+                return ::testing::AssertionFailure()
+                       << "image row " << imageRow << " byte " << column << " is " << int(got)
+                       << ", file row " << fileRow << " has " << int(FileRowByte(fileRow, column));
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    uint8_t picture[CoverPictureBytes];
+};
+
+TEST_F(CoverBitmapReadTest, BottomUpRowsAreTurnedTopDownAndTheBitsKeptAsTheyAre) {
+    const CoverBitmapResult result = Decode(BitmapBytes(BitmapFields{}));
+    ASSERT_EQ(result.Status, CoverBitmapStatus::Loaded) << result.Error;
+    EXPECT_TRUE(result.Error.empty());
+    EXPECT_FALSE(result.Header.TopDown);
+    EXPECT_TRUE(RowIs(0, 239));
+    EXPECT_TRUE(RowIs(1, 238));
+    EXPECT_TRUE(RowIs(239, 0));
+}
+
+TEST_F(CoverBitmapReadTest, TopDownRowsStayInTheirOrder) {
+    BitmapFields fields;
+    fields.height = -240;
+    const CoverBitmapResult result = Decode(BitmapBytes(fields));
+    ASSERT_EQ(result.Status, CoverBitmapStatus::Loaded) << result.Error;
+    EXPECT_TRUE(result.Header.TopDown);
+    EXPECT_EQ(result.Header.Height, 240);
+    EXPECT_TRUE(RowIs(0, 0));
+    EXPECT_TRUE(RowIs(239, 239));
+}
+
+TEST_F(CoverBitmapReadTest, TheLaterHeaderFormsReadAlike) {
+    for (uint32_t infoSize : {52u, 56u, 108u, 124u}) {
+        SCOPED_TRACE(infoSize);
+        BitmapFields fields;
+        fields.infoSize = infoSize;
+        std::memset(picture, Untouched, sizeof picture);
+        const CoverBitmapResult result = Decode(BitmapBytes(fields));
+        ASSERT_EQ(result.Status, CoverBitmapStatus::Loaded) << result.Error;
+        EXPECT_EQ(result.Header.InfoHeaderSize, infoSize);
+        EXPECT_TRUE(RowIs(0, 239));
+        EXPECT_TRUE(RowIs(239, 0));
+    }
+}
+
+TEST_F(CoverBitmapReadTest, TheColourTableDoesNotChangeTheBits) {
+    // White as index 0 and black as index 1: the indices still go in unchanged.
+    BitmapFields fields;
+    fields.paletteColour[0] = 0xFF;
+    fields.paletteColour[1] = 0x00;
+    ASSERT_EQ(Decode(BitmapBytes(fields)).Status, CoverBitmapStatus::Loaded);
+    EXPECT_TRUE(RowIs(0, 239));
+}
+
+TEST_F(CoverBitmapReadTest, RowsAreTakenFromThePixelOffsetAfterAGap) {
+    BitmapFields fields;
+    fields.gapBeforeRows = 30;
+    ASSERT_EQ(Decode(BitmapBytes(fields)).Status, CoverBitmapStatus::Loaded);
+    EXPECT_TRUE(RowIs(0, 239));
+}
+
+TEST_F(CoverBitmapReadTest, SmallerPalettesAreTaken) {
+    for (uint32_t used : {0u, 1u}) {
+        SCOPED_TRACE(used);
+        BitmapFields fields;
+        fields.coloursUsed = used;
+        fields.paletteEntries = used == 0 ? 2 : used;
+        EXPECT_EQ(Decode(BitmapBytes(fields)).Status, CoverBitmapStatus::Loaded);
+    }
+}
+
+TEST_F(CoverBitmapReadTest, BitmapsOfAnotherShapeAreTheWrongFormatAndLeaveThePicture) {
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        uint32_t rowBytes;
+    };
+    const Case cases[] = {
+        {"24 bits", 320, 240, 24, 960}, {"8 bits", 320, 240, 8, 320}, {"wider", 321, 240, 1, 44},
+        {"taller", 320, 241, 1, 40},    {"turned", 240, 320, 1, 32},  {"tiny", 1, 1, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapFields fields;
+        fields.width = c.width;
+        fields.height = c.height;
+        fields.bits = c.bits;
+        fields.rowBytes = c.rowBytes;
+        fields.rows = static_cast<uint32_t>(c.height);
+        fields.paletteEntries = c.bits <= 8 ? (1u << c.bits) : 0;
+        fields.coloursUsed = 0;
+        const CoverBitmapResult result = Decode(BitmapBytes(fields));
+        EXPECT_EQ(result.Status, CoverBitmapStatus::WrongFormat) << result.Error;
+        EXPECT_EQ(result.Header.Width, c.width);
+        EXPECT_EQ(result.Header.Height, c.height);
+        EXPECT_EQ(result.Header.BitsPerPixel, c.bits);
+        EXPECT_TRUE(PictureUntouched());
+    }
+}
+
+TEST_F(CoverBitmapReadTest, HugeClaimedSizesAreTheWrongFormatWithoutReadingAnyRows) {
+    // Headers only: a file that claims gigapixels must not make the reader
+    // allocate or read them.
+    BitmapFields fields;
+    fields.width = INT32_MAX;
+    fields.height = INT32_MIN + 1;
+    fields.bits = 32;
+    fields.paletteEntries = 0;
+    fields.rows = 0;
+    const CoverBitmapResult result = Decode(BitmapBytes(fields));
+    EXPECT_EQ(result.Status, CoverBitmapStatus::WrongFormat) << result.Error;
+    EXPECT_EQ(result.Header.Width, INT32_MAX);
+    EXPECT_EQ(result.Header.Height, INT32_MAX);
+    EXPECT_TRUE(PictureUntouched());
+}
+
+// One field broken at a time; every case is refused with a reason and the
+// picture is left alone.
+struct HostileCase {
+    const char* name;
+    void (*breakFields)(BitmapFields&);
+    void (*breakBytes)(std::vector<uint8_t>&);
+    const char* reason; // part of the error text
+};
+
+const HostileCase HostileCases[] = {
+    {"empty file", nullptr, [](std::vector<uint8_t>& b) { b.clear(); }, "too short"},
+    {"only a file header", nullptr, [](std::vector<uint8_t>& b) { b.resize(14); }, "too short"},
+    {"no signature", nullptr, [](std::vector<uint8_t>& b) { b[1] = 'A'; }, "signature"},
+    {"OS/2 header", [](BitmapFields& f) { f.infoSize = 12; }, nullptr, "OS/2"},
+    {"unknown header size", [](BitmapFields& f) { f.infoSize = 64; }, nullptr, "header size"},
+    {"header size past everything", nullptr,
+     [](std::vector<uint8_t>& b) { test::PutLittle(b, 14, 0xFFFFFFFFu, 4); }, "header size"},
+    {"file ends inside the V5 header", [](BitmapFields& f) { f.infoSize = 124; },
+     [](std::vector<uint8_t>& b) { b.resize(14 + 60); }, "inside its bitmap header"},
+    {"zero width", [](BitmapFields& f) { f.width = 0; }, nullptr, "width"},
+    {"negative width", [](BitmapFields& f) { f.width = -320; }, nullptr, "width"},
+    {"zero height", [](BitmapFields& f) { f.height = 0; }, nullptr, "height"},
+    {"most negative height", [](BitmapFields& f) { f.height = INT32_MIN; }, nullptr, "height"},
+    {"no planes", [](BitmapFields& f) { f.planes = 0; }, nullptr, "planes"},
+    {"three bits per pixel", [](BitmapFields& f) { f.bits = 3; }, nullptr, "bits per pixel"},
+    {"no bits per pixel", [](BitmapFields& f) { f.bits = 0; }, nullptr, "bits per pixel"},
+    {"offset zero", [](BitmapFields& f) { f.pixelOffset = 0; }, nullptr, "inside the headers"},
+    {"offset inside the info header", [](BitmapFields& f) { f.pixelOffset = 30; }, nullptr,
+     "inside the headers"},
+    {"offset inside the palette", [](BitmapFields& f) { f.pixelOffset = 58; }, nullptr,
+     "inside the palette"},
+    {"offset past the end", [](BitmapFields& f) { f.pixelOffset = 0xFFFFFFFFll; }, nullptr,
+     "past the end"},
+    {"offset leaves too few rows", [](BitmapFields& f) { f.pixelOffset = 62 + 40; }, nullptr,
+     "truncated"},
+    {"last row cut short", nullptr, [](std::vector<uint8_t>& b) { b.pop_back(); }, "truncated"},
+    {"rows missing", [](BitmapFields& f) { f.rows = 120; }, nullptr, "truncated"},
+    {"run-length compressed", [](BitmapFields& f) { f.compression = 1; }, nullptr, "compress"},
+    {"bit fields", [](BitmapFields& f) { f.compression = 3; }, nullptr, "compress"},
+    {"three palette colours", [](BitmapFields& f) { f.coloursUsed = 3; }, nullptr, "palette"},
+    {"huge palette", [](BitmapFields& f) { f.coloursUsed = 0xFFFFFFFFu; }, nullptr, "palette"},
+};
+
+TEST_F(CoverBitmapReadTest, BrokenAndHostileFilesAreRefusedWithAReason) {
+    for (const HostileCase& c : HostileCases) {
+        SCOPED_TRACE(c.name);
+        BitmapFields fields;
+        if (c.breakFields != nullptr) {
+            c.breakFields(fields);
+        }
+        std::vector<uint8_t> bytes = BitmapBytes(fields);
+        if (c.breakBytes != nullptr) {
+            c.breakBytes(bytes);
+        }
+        const CoverBitmapResult result = Decode(bytes);
+        EXPECT_EQ(result.Status, CoverBitmapStatus::Unreadable);
+        EXPECT_NE(result.Error.find(c.reason), std::string::npos) << result.Error;
+        EXPECT_TRUE(PictureUntouched());
+    }
+}
+
+class CoverBitmapFileTest : public CoverBitmapReadTest {
+protected:
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = folder.File(name);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    support::TempFolder folder;
+};
+
+TEST_F(CoverBitmapFileTest, AFileReadsLikeItsBytes) {
+    BitmapFields fields;
+    fields.infoSize = 124;
+    fields.height = -240;
+    const CoverBitmapResult result =
+        ReadCoverBitmap(WriteFile("a.bmp", BitmapBytes(fields)), picture);
+    ASSERT_EQ(result.Status, CoverBitmapStatus::Loaded) << result.Error;
+    EXPECT_TRUE(RowIs(0, 0));
+    EXPECT_TRUE(RowIs(239, 239));
+}
+
+TEST_F(CoverBitmapFileTest, AFileThatIsNoBitmapOrIsCutOrIsNoFileIsRefused) {
+    std::vector<uint8_t> cut = BitmapBytes(BitmapFields{});
+    cut.resize(cut.size() - 40);
+    const std::string fifo = folder.File("fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {WriteFile("cut.bmp", cut), "truncated"},
+        {WriteFile("text.bmp", {'h', 'e', 'l', 'l', 'o'}), "too short"},
+        {folder.File("missing.bmp"), "No such file"},
+        {folder.Path(), "not a regular file"},
+        {fifo, "not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        const CoverBitmapResult result = ReadCoverBitmap(path, picture);
+        EXPECT_EQ(result.Status, CoverBitmapStatus::Unreadable);
+        EXPECT_NE(result.Error.find(reason), std::string::npos) << result.Error;
+        EXPECT_TRUE(PictureUntouched());
+    }
+}
+
+TEST_F(CoverBitmapFileTest, AHugeBitmapFileIsTheWrongFormat) {
+    BitmapFields fields;
+    fields.bits = 24;
+    fields.width = 4000;
+    fields.height = 3000;
+    fields.paletteEntries = 0;
+    fields.rows = 0; // only the headers are there: the claim alone decides
+    const CoverBitmapResult result =
+        ReadCoverBitmap(WriteFile("big.bmp", BitmapBytes(fields)), picture);
+    EXPECT_EQ(result.Status, CoverBitmapStatus::WrongFormat);
+    EXPECT_EQ(result.Header.Width, 4000);
+    EXPECT_TRUE(PictureUntouched());
+}
+
+} // namespace
+} // namespace vx30
