@@ -3,9 +3,11 @@
 #include "app/MainWindow.h"
 #include "app/ShapeLamp.h"
 #include "link/PictureTransfer.h"
+#include "picture/CoverBitmapRead.h"
 #include "views/LanguageTexts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -87,6 +89,7 @@ CoverPicturePage::CoverPicturePage(TVX30_Main& main, QWidget* parent)
     red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     CancelAction->setPalette(red);
 
+    connect(LoadPicture, &QPushButton::clicked, this, &CoverPicturePage::LoadPictureClick);
     connect(DownloadPicture, &QPushButton::clicked, this, &CoverPicturePage::DownloadPictureClick);
     connect(UploadPicture, &QPushButton::clicked, this, &CoverPicturePage::UploadPictureClick);
     connect(DefaultPicture, &QPushButton::clicked, this, &CoverPicturePage::DefaultPictureClick);
@@ -106,6 +109,42 @@ void CoverPicturePage::ShowProgress(int blocks) {
 
 void CoverPicturePage::ShowLamp(LampColour colour) {
     PictureState->SetColour(LampQColor(colour));
+}
+
+void CoverPicturePage::LoadPictureClick() {
+    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
+    const uint8_t language = main_.State().LanguageIndex;
+    const QString title = QString::fromStdString(
+        LanguageTextIn(content, language, "LoadPicture->Title", "Warning Message!"));
+    const QString message = QString::fromStdString(LanguageTextIn(
+        content, language, "LoadPicture->Message", "Bitmap Format must be 320x240 1bit Bitmap!"));
+
+    const QString path = OpenPictureDialog1(this, PictureDialogTitle, PictureDialogFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    ProgramState& state = main_.State();
+    // The reader writes the picture only for a bitmap it takes, so a file
+    // it refuses leaves the picture as it was.
+    const CoverBitmapResult result =
+        ReadCoverBitmap(QFile::encodeName(path).toStdString(), state.CoverPicture);
+    switch (result.Status) {
+    case CoverBitmapStatus::Loaded:
+        state.PictureLoaded = true;
+        ShowCoverPicture();
+        break;
+    case CoverBitmapStatus::WrongFormat:
+        QApplication::beep();
+        QMessageBox::warning(this, title, message);
+        BlankCoverPicture(state);
+        ShowCoverPicture();
+        break;
+    case CoverBitmapStatus::Unreadable:
+        QMessageBox::critical(window(), window()->windowTitle(),
+                              QString("%1 cannot be read as a bitmap:\n%2")
+                                  .arg(path, QString::fromStdString(result.Error)));
+        break;
+    }
 }
 
 void CoverPicturePage::DownloadPictureClick() {

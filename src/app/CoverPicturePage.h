@@ -39,6 +39,10 @@ public:
     // file-open dialog.
     PictureFileDialog OpenPictureDialog1;
 
+    // A 320 x 240 one-bit bitmap becomes the picture and may be uploaded;
+    // any other bitmap is warned about and blanks the picture; a file that
+    // is no bitmap is reported and changes nothing.
+    void LoadPictureClick();
     void DownloadPictureClick();
     void UploadPictureClick();
     void DefaultPictureClick();

@@ -13,6 +13,7 @@
 #include "app/UpDownControl.h"
 #include "link/LinkStates.h"
 #include "link/ParameterUnits.h"
+#include "picture/CoverBitmapWrite.h"
 #include "sim/ControllerModel.h"
 #include "views/NumberText.h"
 
@@ -135,8 +136,11 @@ TEST_F(LiveTransfer, UploadedPictureComesBackBitForBit) {
     for (uint8_t& byte : sent) {
         byte = static_cast<uint8_t>(bits());
     }
-    std::memcpy(State().CoverPicture, sent, sizeof sent);
-    State().PictureLoaded = true;
+    const QString file = folder.File("cover.bmp");
+    ASSERT_TRUE(WriteCoverBitmap(file.toStdString(), sent).Ok);
+    page->OpenPictureDialog1 = [&](QWidget*, const QString&, const QString&) { return file; };
+    page->LoadPicture->click();
+    ASSERT_TRUE(State().PictureLoaded);
 
     page->UploadPicture->click();
     EXPECT_EQ(State().PictureAction, Picture::Upload);

@@ -1,0 +1,185 @@
+#include "ProgramFolder.h"
+
+#include "app/CoverPicturePage.h"
+#include "app/MainWindow.h"
+#include "link/LinkStates.h"
+#include "picture/CoverBitmapWrite.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+namespace vx30::apptest {
+namespace {
+
+// A bitmap file of 320 x 240 at 24 bits per pixel (bottom-up, no palette).
+std::string TrueColourBitmap() {
+    const uint32_t rowBytes = 320 * 3;
+    const uint32_t size = 54 + rowBytes * 240;
+    std::string bytes(size, '\0');
+    auto put = [&](size_t at, uint32_t value, int n) {
+        for (int i = 0; i < n; ++i) {
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 320, 4);
+    put(22, 240, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    std::fill(bytes.begin() + 54, bytes.end(), '\x7f');
+    return bytes;
+}
+
+class CoverPictureLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = &folder.Start().Main();
+        page = main->TabSheet6;
+        page->OpenPictureDialog1 = [this](QWidget*, const QString& title, const QString& filter) {
+            askedTitle = title;
+            askedFilter = filter;
+            return chosen;
+        };
+        std::mt19937 bits(5);
+        for (uint8_t& byte : pattern) {
+            byte = static_cast<uint8_t>(bits());
+        }
+    }
+
+    // Clicks LoadPicture; a message box that comes up meanwhile is noted and
+    // closed. The watch ends with the click, so it never outlives the test.
+    void Load(const QString& fileName) {
+        chosen = fileName.isEmpty() ? QString() : folder.File(fileName);
+        QTimer boxWatch;
+        boxWatch.setInterval(5);
+        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxTitle = box->windowTitle();
+                boxText = box->text();
+                boxIcon = box->icon();
+                box->close();
+            }
+        });
+        boxWatch.start();
+        page->LoadPicture->click();
+        boxWatch.stop();
+    }
+
+    void WriteOneBitBitmap(const QString& name) {
+        const CoverBitmapWriteResult written =
+            WriteCoverBitmap(folder.File(name).toStdString(), pattern);
+        ASSERT_TRUE(written.Ok) << written.Error;
+    }
+
+    bool PictureIs(const uint8_t (&expected)[CoverPictureSize]) {
+        return std::memcmp(main->State().CoverPicture, expected, CoverPictureSize) == 0;
+    }
+
+    bool PictureIsBlank() {
+        const uint8_t* picture = main->State().CoverPicture;
+        return std::all_of(picture, picture + CoverPictureSize, [](uint8_t b) { return b == 0; });
+    }
+
+    QImage Shown() { return page->CoverImage->pixmap().toImage(); }
+
+    ProgramFolder folder;
+    TVX30_Main* main = nullptr;
+    CoverPicturePage* page = nullptr;
+    uint8_t pattern[CoverPictureSize] = {};
+    QString chosen;
+    QString askedTitle, askedFilter;
+    QString boxTitle, boxText;
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+};
+
+TEST_F(CoverPictureLoad, StartsBlankWithTheDialogTitleAndFilter) {
+    EXPECT_TRUE(PictureIsBlank());
+    EXPECT_FALSE(main->State().PictureLoaded);
+    EXPECT_EQ(page->CoverImage->geometry(), QRect(56, 96, 320, 240));
+    Load(QString());
+    EXPECT_EQ(askedTitle, "Load a Bitmap for Cover Picture (320x240 1bit Bitmap)");
+    EXPECT_EQ(askedFilter, "Bitmaps (*.bmp)");
+    EXPECT_TRUE(boxText.isEmpty()); // cancelled: nothing shown
+    EXPECT_TRUE(PictureIsBlank());
+}
+
+TEST_F(CoverPictureLoad, OneBitBitmapBecomesThePictureAndMayBeUploaded) {
+    WriteOneBitBitmap("cover.bmp");
+    Load("cover.bmp");
+    EXPECT_TRUE(boxText.isEmpty());
+    EXPECT_TRUE(main->State().PictureLoaded);
+    EXPECT_TRUE(PictureIs(pattern));
+    const QImage shown = Shown().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint at : {QPoint(0, 0), QPoint(319, 0), QPoint(17, 100), QPoint(319, 239)}) {
+        const bool bit = (pattern[at.y() * 40 + at.x() / 8] >> (7 - at.x() % 8)) & 1;
+        EXPECT_EQ(shown.pixel(at) & 0xFFFFFF, bit ? 0xFFFFFFu : 0u) << at.x() << "," << at.y();
+    }
+
+    // Upload is refused only for want of a polling link now.
+    main->State().LinkTimerRunning = true;
+    main->State().CommunicationState = LinkState::Polling;
+    page->UploadPicture->click();
+    EXPECT_EQ(main->State().PictureAction, Picture::Upload);
+}
+
+TEST_F(CoverPictureLoad, TrueColourBitmapWarnsAndBlanks) {
+    WriteOneBitBitmap("cover.bmp");
+    Load("cover.bmp");
+    ASSERT_TRUE(main->State().PictureLoaded);
+    folder.Write("photo.bmp", TrueColourBitmap());
+    Load("photo.bmp");
+    EXPECT_EQ(boxTitle, "Warning Message!");
+    EXPECT_EQ(boxText, "Bitmap Format must be 320x240 1bit Bitmap!");
+    EXPECT_EQ(boxIcon, QMessageBox::Warning);
+    EXPECT_FALSE(main->State().PictureLoaded);
+    EXPECT_TRUE(PictureIsBlank());
+    EXPECT_EQ(Shown().convertToFormat(QImage::Format_RGB32).pixel(0, 0) & 0xFFFFFF, 0u);
+
+    main->State().LinkTimerRunning = true;
+    main->State().CommunicationState = LinkState::Polling;
+    page->UploadPicture->click();
+    EXPECT_EQ(main->State().PictureAction, Picture::None);
+}
+
+TEST_F(CoverPictureLoad, WarningTextsComeFromTheLanguageFile) {
+    folder.Write("VX-30 Language.ini",
+                 "[1]\nLoadPicture->Title=Title one\nLoadPicture->Message=Message one\n");
+    main->State().LanguageIndex = 1;
+    folder.Write("photo.bmp", TrueColourBitmap());
+    Load("photo.bmp");
+    EXPECT_EQ(boxTitle, "Title one");
+    EXPECT_EQ(boxText, "Message one");
+}
+
+TEST_F(CoverPictureLoad, FileThatIsNoBitmapIsReportedAndChangesNothing) {
+    WriteOneBitBitmap("cover.bmp");
+    Load("cover.bmp");
+    folder.Write("notes.bmp", "these are not the pixels you are looking for");
+    Load("notes.bmp");
+    EXPECT_EQ(boxIcon, QMessageBox::Critical);
+    EXPECT_TRUE(boxText.contains("notes.bmp"));
+    EXPECT_TRUE(main->State().PictureLoaded);
+    EXPECT_TRUE(PictureIs(pattern));
+
+    boxIcon = QMessageBox::NoIcon;
+    Load("missing.bmp");
+    EXPECT_EQ(boxIcon, QMessageBox::Critical);
+    EXPECT_TRUE(PictureIs(pattern));
+}
+
+} // namespace
+} // namespace vx30::apptest
