@@ -156,9 +156,16 @@ std::string& ValueCell(ItemTextGrid& grid, int row) {
     return grid.Cells[row][ItemValueColumn];
 }
 
-} // namespace
+// Demo mode has no controller parameter 2: the made-up values use the tank
+// size of the settings window instead, for the range and the tank rows alike.
+uint32_t TankLitres(const ProgramState& state) {
+    if (state.DemoMode) {
+        return state.Settings.FuelTank > 0 ? static_cast<uint32_t>(state.Settings.FuelTank) : 0;
+    }
+    return ParameterBits(state, FuelTankParameter);
+}
 
-void DecodeByteItems(const LiveTables& tables, ItemTextGrid& grid) {
+void DecodeByteItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, uint32_t tankLitres) {
     const std::string& separator = grid.DecimalSeparator;
     for (int item = 0; item < ByteItemCount; ++item) {
         const ByteItemEntry& entry = tables.J1939ByteItems[item];
@@ -188,13 +195,14 @@ void DecodeByteItems(const LiveTables& tables, ItemTextGrid& grid) {
             break;
         }
         if (item == FuelLevelByteItem) {
-            const double litres = v * 0.004 * ParameterBits(tables, FuelTankParameter);
+            const double litres = v * 0.004 * tankLitres;
             ValueCell(grid, FuelInTankRow) = GeneralText(litres, separator);
         }
     }
 }
 
-void DecodeWordItems(const LiveTables& tables, ItemTextGrid& grid, double& EstimatedRange) {
+void DecodeWordItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, double& EstimatedRange,
+                             uint32_t tankLitres) {
     const std::string& separator = grid.DecimalSeparator;
     for (int item = 0; item < WordItemCount; ++item) {
         const WordItemEntry& entry = tables.J1939WordItems[item];
@@ -207,13 +215,23 @@ void DecodeWordItems(const LiveTables& tables, ItemTextGrid& grid, double& Estim
             // Recomputed on every economy reading from the last fuel level
             // received; that level's valid flag and limit are deliberately
             // not tested, as the meter's range gauge reads the same value.
-            const double litres = static_cast<double>(ParameterBits(tables, FuelTankParameter)) *
+            const double litres = static_cast<double>(tankLitres) *
                                   tables.J1939ByteItems[FuelLevelByteItem].value * 0.004;
             EstimatedRange = litres * value;
             ValueCell(grid, EstimatedRangeRow) = RoundedText(EstimatedRange, 0, separator);
         }
         ValueCell(grid, rule.Row) = Shown(value, rule.Decimals, separator);
     }
+}
+
+} // namespace
+
+void DecodeByteItems(const LiveTables& tables, ItemTextGrid& grid) {
+    DecodeByteItemsWithTank(tables, grid, ParameterBits(tables, FuelTankParameter));
+}
+
+void DecodeWordItems(const LiveTables& tables, ItemTextGrid& grid, double& EstimatedRange) {
+    DecodeWordItemsWithTank(tables, grid, EstimatedRange, ParameterBits(tables, FuelTankParameter));
 }
 
 void DecodeDWordItems(const LiveTables& tables, int32_t ServiceHour, ItemTextGrid& grid) {
@@ -239,11 +257,11 @@ void DecodeDWordItems(const LiveTables& tables, int32_t ServiceHour, ItemTextGri
 }
 
 void DecodeByteItems(ProgramState& state) {
-    DecodeByteItems(state, state.ItemTexts);
+    DecodeByteItemsWithTank(state, state.ItemTexts, TankLitres(state));
 }
 
 void DecodeWordItems(ProgramState& state) {
-    DecodeWordItems(state, state.ItemTexts, state.EstimatedRange);
+    DecodeWordItemsWithTank(state, state.ItemTexts, state.EstimatedRange, TankLitres(state));
 }
 
 void DecodeDWordItems(ProgramState& state) {

@@ -27,7 +27,8 @@ void DecodeWordItems(const LiveTables& tables, ItemTextGrid& grid, double& Estim
 void DecodeDWordItems(const LiveTables& tables, int32_t ServiceHour, ItemTextGrid& grid);
 
 // The same on the program state: its live tables, ItemTexts, EstimatedRange
-// and the ServiceHour of its Settings.
+// and the ServiceHour of its Settings. In demo mode the tank size is the
+// settings window's FuelTank, as there is no controller parameter 2.
 void DecodeByteItems(ProgramState& state);
 void DecodeWordItems(ProgramState& state);
 void DecodeDWordItems(ProgramState& state);

@@ -310,5 +310,36 @@ TEST(ItemDecodersOnProgramState, ReadTheStatesTablesSettingsAndGrid) {
     EXPECT_EQ(state.ItemTexts.Cells[67][ItemValueColumn], "Maintain");
 }
 
+// Demo mode has no controller parameter 2; its range gauge and tank rows use
+// the settings window's tank size, live operation the controller's.
+TEST(ItemDecodersOnProgramState, TankSizeComesFromTheSettingsInDemoMode) {
+    struct Case {
+        bool demo;
+        int32_t parameterTank;
+        int32_t settingsTank;
+        const char* fuelInTank;
+        double range;
+    } cases[] = {
+        {true, 0, 100, "50", 100.0},
+        {true, 300, 200, "100", 200.0},
+        {false, 300, 100, "150", 300.0},
+        {false, 0, 100, "0", 0.0},
+    };
+    for (const Case& c : cases) {
+        ProgramState state;
+        state.DemoMode = c.demo;
+        state.ParameterList[1].value = c.parameterTank;
+        state.Settings.FuelTank = c.settingsTank;
+        state.J1939ByteItems[7] = {1, 125};
+        state.J1939WordItems[13] = {1, 1024};
+
+        DecodeByteItems(state);
+        DecodeWordItems(state);
+
+        EXPECT_EQ(state.ItemTexts.Cells[65][ItemValueColumn], c.fuelInTank) << c.demo;
+        EXPECT_EQ(state.EstimatedRange, c.range) << c.demo << " " << c.parameterTank;
+    }
+}
+
 } // namespace
 } // namespace vx30
