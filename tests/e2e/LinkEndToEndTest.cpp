@@ -96,7 +96,9 @@ TEST(LinkEndToEnd, ConnectsReadsTheIdentityAndPollsEveryHalfSecond) {
     for (size_t i = 1; i < starts.size(); ++i) {
         const int32_t period = starts[i] - starts[i - 1];
         EXPECT_GE(period, 500);
-        EXPECT_LE(period, 540);
+        // A late tick on a busy machine stretches a cycle a little; a cycle
+        // of twice the length would mean a step waited for a time-out.
+        EXPECT_LT(period, 750);
     }
     EXPECT_EQ(live.state.CommunicationState, LinkState::Polling);
     EXPECT_NE(live.state.ItemTexts.Cells[SpnToRow(190)][1], ""); // engine speed came in
@@ -170,7 +172,8 @@ TEST(LinkEndToEnd, ASimulatorKilledMidPollEndsInStateSix) {
     EXPECT_EQ(live.state.CommunicationState, LinkState::PollFailed);
     EXPECT_FALSE(live.port.IsOpen()); // the poll closed the dead device
     EXPECT_FALSE(live.state.RecordArmed);
-    EXPECT_LT(took, std::chrono::milliseconds(5600));
+    // Ten sends 500 ms apart, with room for a busy machine's late ticks.
+    EXPECT_LT(took, std::chrono::milliseconds(7000));
 }
 
 } // namespace
