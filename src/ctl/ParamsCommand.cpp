@@ -239,14 +239,8 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "params", error);
     }
     LanguageChoice language;
-    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
-    case LanguageOptionResult::Usage:
-        return UsageError(context, "params", error);
-    case LanguageOptionResult::Unreadable:
-        Complain(context, error);
-        return ExitFailure;
-    case LanguageOptionResult::Ok:
-        break;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "params", language)) {
+        return *exit;
     }
     LinkSession session(context.ProgramFolder);
     if (reading) {
