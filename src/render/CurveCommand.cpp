@@ -63,11 +63,8 @@ std::string ParseCurveOptions(const std::vector<std::string>& arguments, CurveOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (options.Record.empty()) {
         return "missing --record";

@@ -134,11 +134,8 @@ std::string ParseGaugeOptions(const std::vector<std::string>& arguments, GaugeOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (!haveKind) {
         return "missing --kind";

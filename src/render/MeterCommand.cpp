@@ -175,11 +175,8 @@ std::string ParseMeterOptions(const std::vector<std::string>& arguments, MeterOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (options.Output.empty()) {
         return "missing -o";
