@@ -66,14 +66,8 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "export", "--from must come before --to");
     }
     LanguageChoice language;
-    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
-    case LanguageOptionResult::Usage:
-        return UsageError(context, "export", error);
-    case LanguageOptionResult::Unreadable:
-        Complain(context, error);
-        return ExitFailure;
-    case LanguageOptionResult::Ok:
-        break;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "export", language)) {
+        return *exit;
     }
 
     struct stat info {};

@@ -1,5 +1,6 @@
 #include "ctl/LanguageChoice.h"
 
+#include "ctl/ExitCodes.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 
@@ -37,6 +38,22 @@ void FillItemGridTexts(const LanguageChoice& choice, ItemTextGrid& grid) {
 std::string ChosenText(const LanguageChoice& choice, std::string_view key,
                        std::string_view builtInDefault) {
     return LanguageText(choice.File, choice.LanguageIndex, key, builtInDefault);
+}
+
+std::optional<int> ReadCommandLanguage(const ParsedArguments& arguments,
+                                       const CommandContext& context, const std::string& command,
+                                       LanguageChoice& choice) {
+    std::string error;
+    switch (ReadLanguageOptions(arguments, context.ProgramFolder, choice, error)) {
+    case LanguageOptionResult::Usage:
+        return UsageError(context, command, error);
+    case LanguageOptionResult::Unreadable:
+        Complain(context, error);
+        return ExitFailure;
+    case LanguageOptionResult::Ok:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace vx30::ctl

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ctl/CommandContext.h"
 #include "ctl/CommandLine.h"
 #include "platform/IniFile.h"
 #include "views/ItemTexts.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,12 @@ enum class LanguageOptionResult { Ok, Usage, Unreadable };
 LanguageOptionResult ReadLanguageOptions(const ParsedArguments& arguments,
                                          const std::string& programFolder, LanguageChoice& choice,
                                          std::string& error);
+
+// ReadLanguageOptions for command: a usage error or an unreadable language
+// file is reported and its exit code returned; nothing when all is well.
+std::optional<int> ReadCommandLanguage(const ParsedArguments& arguments,
+                                       const CommandContext& context, const std::string& command,
+                                       LanguageChoice& choice);
 
 // The fixed texts of the item list and the row names in the chosen language.
 void FillItemGridTexts(const LanguageChoice& choice, ItemTextGrid& grid);

@@ -69,14 +69,8 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "monitor", "--format is text or json");
     }
     LanguageChoice language;
-    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
-    case LanguageOptionResult::Usage:
-        return UsageError(context, "monitor", error);
-    case LanguageOptionResult::Unreadable:
-        Complain(context, error);
-        return ExitFailure;
-    case LanguageOptionResult::Ok:
-        break;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "monitor", language)) {
+        return *exit;
     }
 
     LinkSession session(context.ProgramFolder);

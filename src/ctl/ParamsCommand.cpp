@@ -15,6 +15,8 @@
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
 
+#include <optional>
+
 namespace vx30::ctl {
 
 namespace {
@@ -96,8 +98,10 @@ std::string ParametersJson(const ProgramState& state, const LanguageChoice& lang
     return out;
 }
 
-int ReadParameters(LinkSession& session, const LinkOptions& link, const std::string& format,
-                   const LanguageChoice& language, const CommandContext& context) {
+// Connects and waits until the link polls; the exit code when it never got
+// there.
+std::optional<int> ConnectForParameters(LinkSession& session, const LinkOptions& link,
+                                        const CommandContext& context) {
     switch (StartLink(session, link, context)) {
     case LinkStartEnd::Polling:
         break;
@@ -106,6 +110,14 @@ int ReadParameters(LinkSession& session, const LinkOptions& link, const std::str
         return ExitFailure;
     default:
         return ExitLinkFailed;
+    }
+    return std::nullopt;
+}
+
+int ReadParameters(LinkSession& session, const LinkOptions& link, const std::string& format,
+                   const LanguageChoice& language, const CommandContext& context) {
+    if (const std::optional<int> exit = ConnectForParameters(session, link, context)) {
+        return *exit;
     }
     // Polling is only reached once all 32 parameters have come.
     EndLink(session);
@@ -118,14 +130,8 @@ int ReadParameters(LinkSession& session, const LinkOptions& link, const std::str
 int WriteParameters(LinkSession& session, const LinkOptions& link,
                     const std::vector<ParameterAssignment>& assignments,
                     const LanguageChoice& language, const CommandContext& context) {
-    switch (StartLink(session, link, context)) {
-    case LinkStartEnd::Polling:
-        break;
-    case LinkStartEnd::Stopped:
-        Complain(context, "stopped");
-        return ExitFailure;
-    default:
-        return ExitLinkFailed;
+    if (const std::optional<int> exit = ConnectForParameters(session, link, context)) {
+        return *exit;
     }
     ProgramState& state = session.State();
     // The window's controls hold what the controller reported; the given
@@ -239,14 +245,8 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "params", error);
     }
     LanguageChoice language;
-    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
-    case LanguageOptionResult::Usage:
-        return UsageError(context, "params", error);
-    case LanguageOptionResult::Unreadable:
-        Complain(context, error);
-        return ExitFailure;
-    case LanguageOptionResult::Ok:
-        break;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "params", language)) {
+        return *exit;
     }
     LinkSession session(context.ProgramFolder);
     if (reading) {

@@ -93,14 +93,8 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "picture", error);
     }
     LanguageChoice language;
-    switch (ReadLanguageOptions(parsed, context.ProgramFolder, language, error)) {
-    case LanguageOptionResult::Usage:
-        return UsageError(context, "picture", error);
-    case LanguageOptionResult::Unreadable:
-        Complain(context, error);
-        return ExitFailure;
-    case LanguageOptionResult::Ok:
-        break;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "picture", language)) {
+        return *exit;
     }
 
     LinkSession session(context.ProgramFolder);

@@ -1,5 +1,7 @@
 #include "history/RecordFile.h"
 
+#include "platform/PosixFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,28 +11,6 @@
 namespace vx30 {
 
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int Get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Reads until size bytes or the end of the file; -1 on a read error.
 ssize_t ReadFully(int fd, uint8_t* bytes, size_t size) {
@@ -49,33 +29,6 @@ ssize_t ReadFully(int fd, uint8_t* bytes, size_t size) {
         done += static_cast<size_t>(n);
     }
     return static_cast<ssize_t>(done);
-}
-
-bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The rename is only durable once the folder's entry is on the disk too; a
-// folder that cannot be synced still holds the renamed file.
-void SyncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -120,9 +73,7 @@ bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
     if (file.Get() < 0) {
         return false;
     }
-    const bool written =
-        WriteFully(file.Get(), reinterpret_cast<const uint8_t*>(&record), sizeof record) &&
-        ::fsync(file.Get()) == 0;
+    const bool written = WriteFully(file.Get(), &record, sizeof record) && ::fsync(file.Get()) == 0;
     const bool closed = file.Close();
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

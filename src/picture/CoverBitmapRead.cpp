@@ -1,5 +1,7 @@
 #include "picture/CoverBitmapRead.h"
 
+#include "platform/PosixFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -69,22 +71,6 @@ void StoreRows(const uint8_t* rows, bool topDown, uint8_t (&picture)[CoverPictur
     }
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads n bytes at offset, or fewer at the end of the file; -1 on an error.
 ssize_t ReadAt(int fd, uint8_t* bytes, size_t n, uint64_t offset) {
     size_t done = 0;
@@ -122,7 +108,7 @@ CoverBitmapResult DecodeCoverBitmap(const uint8_t* bytes, size_t size,
 
 CoverBitmapResult ReadCoverBitmap(const std::string& path, uint8_t (&picture)[CoverPictureBytes]) {
     // Non-blocking, so that a FIFO put in the file's place cannot stall the open.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         return Unreadable(std::strerror(errno));
     }

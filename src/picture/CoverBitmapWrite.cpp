@@ -1,6 +1,7 @@
 #include "picture/CoverBitmapWrite.h"
 
 #include "picture/BitmapHeader.h"
+#include "platform/PosixFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,21 +30,6 @@ CoverBitmapWriteResult Failed(const std::string& step, int errorNumber) {
     return result;
 }
 
-bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A temporary file beside path that did not exist before; -1 on failure.
 int CreateTemporary(const std::string& path, std::string& temporary) {
     const std::string stem = path + ".tmp-" + std::to_string(::getpid()) + "-";
@@ -57,16 +43,6 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
     }
     errno = EEXIST;
     return -1;
-}
-
-void SyncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace

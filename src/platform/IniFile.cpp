@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/IniText.h"
+#include "platform/PosixFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,52 +16,6 @@ namespace {
 
 std::string ErrorText(const std::string& what, const std::string& path, int error) {
     return what + " " + path + ": " + std::strerror(error);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now so that a failing close (the last chance for a delayed
-    // write error) is seen; true when it worked.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A new, empty file beside path that nobody else has opened.
@@ -79,7 +34,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
 IniReadStatus ReadWholeFile(const std::string& path, std::string& content, int& error) {
     content.clear();
     error = 0;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         error = errno;
         return error == ENOENT ? IniReadStatus::Missing : IniReadStatus::Failed;
@@ -147,7 +102,7 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
     }
 
     std::string temporaryPath;
-    FileDescriptor temporary(CreateTemporaryBeside(path_, temporaryPath));
+    FileHandle temporary(CreateTemporaryBeside(path_, temporaryPath));
     if (temporary.Get() < 0) {
         result.Error = ErrorText("cannot create a temporary file for", path_, errno);
         return result;
@@ -158,8 +113,8 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
         // leaves the usual ones, which is no reason to refuse the write.
         (void)::fchmod(temporary.Get(), old.st_mode & 07777);
     }
-    if (!WriteAll(temporary.Get(), *updated) || ::fsync(temporary.Get()) != 0 ||
-        !temporary.Close()) {
+    if (!WriteFully(temporary.Get(), updated->data(), updated->size()) ||
+        ::fsync(temporary.Get()) != 0 || !temporary.Close()) {
         const int error = errno;
         ::unlink(temporaryPath.c_str());
         result.Error = ErrorText("cannot write", temporaryPath, error);
@@ -173,10 +128,7 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
     }
     // Makes the rename itself durable; the new file is complete either way,
     // so a folder that cannot be synced is not a failed write.
-    FileDescriptor folder(::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        (void)::fsync(folder.Get());
-    }
+    SyncFolderOf(path_);
     result.Ok = true;
     return result;
 }

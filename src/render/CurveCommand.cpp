@@ -63,11 +63,8 @@ std::string ParseCurveOptions(const std::vector<std::string>& arguments, CurveOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (options.Record.empty()) {
         return "missing --record";
@@ -101,13 +98,9 @@ int RunCurveCommand(const std::vector<std::string>& arguments, std::ostream& out
     CurveOptions options;
     bool helpAsked = false;
     const std::string error = ParseCurveOptions(arguments, options, helpAsked);
-    if (!error.empty()) {
-        err << "vx30-render curve: " << error << "\n" << CurveCommandUsage();
-        return RenderExitUsage;
-    }
-    if (helpAsked) {
-        out << CurveCommandUsage();
-        return RenderExitOk;
+    if (const std::optional<int> exit =
+            EndAfterOptions("curve", error, helpAsked, CurveCommandUsage(), out, err)) {
+        return *exit;
     }
 
     // A day record is over a megabyte: not for the stack.
@@ -129,12 +122,7 @@ int RunCurveCommand(const std::vector<std::string>& arguments, std::ostream& out
 
     const QImage graph =
         RenderCurveGraph(*record, options.Item, options.WindowIndex, options.FirstMinute);
-    const std::string writeError = WritePng(graph, options.Output);
-    if (!writeError.empty()) {
-        err << "vx30-render curve: " << writeError << "\n";
-        return RenderExitFailure;
-    }
-    return RenderExitOk;
+    return WriteCommandPng("curve", graph, options.Output, err);
 }
 
 } // namespace vx30

@@ -134,11 +134,8 @@ std::string ParseGaugeOptions(const std::vector<std::string>& arguments, GaugeOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (!haveKind) {
         return "missing --kind";
@@ -217,20 +214,11 @@ int RunGaugeCommand(const std::vector<std::string>& arguments, std::ostream& out
     GaugeOptions options;
     bool helpAsked = false;
     const std::string error = ParseGaugeOptions(arguments, options, helpAsked);
-    if (!error.empty()) {
-        err << "vx30-render gauge: " << error << "\n" << GaugeCommandUsage();
-        return RenderExitUsage;
+    if (const std::optional<int> exit =
+            EndAfterOptions("gauge", error, helpAsked, GaugeCommandUsage(), out, err)) {
+        return *exit;
     }
-    if (helpAsked) {
-        out << GaugeCommandUsage();
-        return RenderExitOk;
-    }
-    const std::string writeError = WritePng(RenderGauge(options), options.Output);
-    if (!writeError.empty()) {
-        err << "vx30-render gauge: " << writeError << "\n";
-        return RenderExitFailure;
-    }
-    return RenderExitOk;
+    return WriteCommandPng("gauge", RenderGauge(options), options.Output, err);
 }
 
 } // namespace vx30

@@ -175,11 +175,8 @@ std::string ParseMeterOptions(const std::vector<std::string>& arguments, MeterOp
         }
     }
     helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty()) {
-        return reader.Error();
-    }
-    if (helpAsked) {
-        return {};
+    if (!reader.Error().empty() || helpAsked) {
+        return reader.Error(); // empty when help was asked
     }
     if (options.Output.empty()) {
         return "missing -o";
@@ -217,13 +214,9 @@ int RunMeterCommand(const std::vector<std::string>& arguments, std::ostream& out
     MeterOptions options;
     bool helpAsked = false;
     const std::string error = ParseMeterOptions(arguments, options, helpAsked);
-    if (!error.empty()) {
-        err << "vx30-render meter: " << error << "\n" << MeterCommandUsage();
-        return RenderExitUsage;
-    }
-    if (helpAsked) {
-        out << MeterCommandUsage();
-        return RenderExitOk;
+    if (const std::optional<int> exit =
+            EndAfterOptions("meter", error, helpAsked, MeterCommandUsage(), out, err)) {
+        return *exit;
     }
     std::string renderError;
     const QImage page = RenderMeterPage(options, renderError);
@@ -231,12 +224,7 @@ int RunMeterCommand(const std::vector<std::string>& arguments, std::ostream& out
         err << "vx30-render meter: " << renderError << "\n";
         return RenderExitFailure;
     }
-    const std::string writeError = WritePng(page, options.Output);
-    if (!writeError.empty()) {
-        err << "vx30-render meter: " << writeError << "\n";
-        return RenderExitFailure;
-    }
-    return RenderExitOk;
+    return WriteCommandPng("meter", page, options.Output, err);
 }
 
 } // namespace vx30

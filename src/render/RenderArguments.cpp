@@ -109,4 +109,27 @@ std::string WritePng(const QImage& image, const std::string& path) {
     return {};
 }
 
+std::optional<int> EndAfterOptions(const char* command, const std::string& error, bool helpAsked,
+                                   const char* usage, std::ostream& out, std::ostream& err) {
+    if (!error.empty()) {
+        err << "vx30-render " << command << ": " << error << "\n" << usage;
+        return RenderExitUsage;
+    }
+    if (helpAsked) {
+        out << usage;
+        return RenderExitOk;
+    }
+    return std::nullopt;
+}
+
+int WriteCommandPng(const char* command, const QImage& image, const std::string& path,
+                    std::ostream& err) {
+    const std::string writeError = WritePng(image, path);
+    if (!writeError.empty()) {
+        err << "vx30-render " << command << ": " << writeError << "\n";
+        return RenderExitFailure;
+    }
+    return RenderExitOk;
+}
+
 } // namespace vx30

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,16 @@ std::optional<QRgb> ParseColour(const std::string& text);
 // Writes a PNG atomically (temporary file, then rename); the error text on
 // failure, empty on success.
 std::string WritePng(const QImage& image, const std::string& path);
+
+// What a command does once its options are read: with an error, reports it
+// and the usage on err (RenderExitUsage); with help asked, prints the usage
+// on out (RenderExitOk). Nothing when the command goes on to its work.
+std::optional<int> EndAfterOptions(const char* command, const std::string& error, bool helpAsked,
+                                   const char* usage, std::ostream& out, std::ostream& err);
+
+// WritePng for a command: RenderExitOk, or RenderExitFailure with the reason
+// on err.
+int WriteCommandPng(const char* command, const QImage& image, const std::string& path,
+                    std::ostream& err);
 
 } // namespace vx30

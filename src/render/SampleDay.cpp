@@ -218,16 +218,12 @@ int RunSampleDayCommand(const std::vector<std::string>& arguments, std::ostream&
     if (error.empty()) {
         error = reader.Error();
     }
-    if (error.empty() && reader.HelpAsked()) {
-        out << SampleDayCommandUsage();
-        return RenderExitOk;
-    }
-    if (error.empty() && output.empty()) {
+    if (error.empty() && !reader.HelpAsked() && output.empty()) {
         error = "missing -o";
     }
-    if (!error.empty()) {
-        err << "vx30-render sample-day: " << error << "\n" << SampleDayCommandUsage();
-        return RenderExitUsage;
+    if (const std::optional<int> exit = EndAfterOptions("sample-day", error, reader.HelpAsked(),
+                                                        SampleDayCommandUsage(), out, err)) {
+        return *exit;
     }
 
     auto record = std::make_unique<CurveRecord>();

@@ -2,8 +2,8 @@
 
 #include "CtlProcess.h"
 #include "JsonReader.h"
-#include "e2e/SimProcess.h"
 #include "picture/BitmapBytes.h"
+#include "support/SimProcess.h"
 #include "support/TempFolder.h"
 
 #include "picture/CoverBitmapRead.h"
@@ -51,7 +51,7 @@ vx30::test::Json LastJsonLine(const std::string& text) {
 }
 
 TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
-    e2e::SimProcess sim({"--no-pacing", "--adtc", "10", "--alert"});
+    support::SimProcess sim({"--no-pacing", "--adtc", "10", "--alert"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
     CtlProcess monitor({"monitor", "--port", device, "--seconds", "2.5", "--format", "json"});
@@ -126,7 +126,7 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
 }
 
 TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
-    e2e::SimProcess sim({"--no-pacing"});
+    support::SimProcess sim({"--no-pacing"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
     support::TempFolder folder;
@@ -156,7 +156,7 @@ TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
 }
 
 TEST(CtlEndToEnd, WrittenParametersReadBackAndTheOthersStay) {
-    e2e::SimProcess sim({"--no-pacing"});
+    support::SimProcess sim({"--no-pacing"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
 
@@ -196,7 +196,7 @@ TEST(CtlEndToEnd, WrittenParametersReadBackAndTheOthersStay) {
 }
 
 TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
-    e2e::SimProcess sim({"--no-pacing"});
+    support::SimProcess sim({"--no-pacing"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
     support::TempFolder folder;
@@ -237,7 +237,7 @@ TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
 }
 
 TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
-    e2e::SimProcess sim({"--silent"});
+    support::SimProcess sim({"--silent"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
     const auto start = Clock::now();
@@ -254,7 +254,7 @@ TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
 }
 
 TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing) {
-    e2e::SimProcess sim({"--no-pacing", "--no-picture"});
+    support::SimProcess sim({"--no-pacing", "--no-picture"});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
     support::TempFolder folder;

@@ -3,7 +3,7 @@
 #include "demo/DemoMode.h"
 #include "demo/ScriptedRandom.h"
 #include "history/DayFileName.h"
-#include "history/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,7 @@ TEST_F(DemoTickTest, ATickAfterDemoModeEndedStopsTheTimerButRunsToItsEnd) {
 }
 
 TEST_F(DemoTickTest, SamplesJoinTheDayOfAnEarlierConnectionButNeverReachItsFile) {
-    testing::TempFolder temp;
+    support::TempFolder temp;
     ASSERT_TRUE(CreateRecordFolder(temp.Path()));
     state.RecordFileName = DayFilePath(temp.Path(), now, "AB12");
     state.RecordArmed = true; // even so, the demo saves nothing

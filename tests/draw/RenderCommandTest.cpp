@@ -1,36 +1,22 @@
+#include "RenderRun.h"
 #include "render/GaugeCommand.h"
-#include "render/RenderCommands.h"
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vx30 {
 namespace {
 
-struct Outcome {
-    int Code;
-    std::string Out, Err;
-};
+using drawtest::Outcome;
+using drawtest::Render;
 
-Outcome Render(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int code = RunRenderCommand(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class RenderGaugeCommand : public testing::Test {
-protected:
-    std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
-    QTemporaryDir dir_;
-};
+class RenderGaugeCommand : public drawtest::RenderFolderTest {};
 
 TEST_F(RenderGaugeCommand, WritesAPngOfTheAskedSize) {
     const std::string png = PathOf("rpm.png");
@@ -132,21 +118,17 @@ TEST_F(RenderGaugeCommand, ProgramRunsHeadlessAndReportsUsageErrors) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     auto start = [&](const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(VX30_RENDER_EXECUTABLE, arguments);
-        EXPECT_TRUE(process.waitForFinished(20000));
-        return std::make_pair(process.exitCode(), process.readAllStandardError().toStdString());
+        return drawtest::RunRenderProgram(arguments, environment);
     };
     const QString png = QString::fromStdString(PathOf("speed.png"));
     const auto ok = start({"gauge", "--kind", "270", "--size", "242x197", "--range", "0:200",
                            "--unit", "KM/H", "--value", "100", "-o", png});
-    EXPECT_EQ(ok.first, 0) << ok.second;
+    EXPECT_EQ(ok.Code, 0) << ok.Err;
     EXPECT_EQ(QImage(png).size(), QSize(242, 197));
 
     const auto bad = start({"gauge", "--kind", "270"});
-    EXPECT_EQ(bad.first, 2);
-    EXPECT_NE(bad.second.find("missing --size"), std::string::npos) << bad.second;
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_NE(bad.Err.find("missing --size"), std::string::npos) << bad.Err;
 }
 #endif
 

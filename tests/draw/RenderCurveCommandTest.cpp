@@ -1,37 +1,26 @@
 #include "DrawTestSupport.h"
 
+#include "RenderRun.h"
 #include "history/RecordFile.h"
 #include "render/CurveCommand.h"
-#include "render/RenderCommands.h"
 #include "render/SampleDay.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vx30 {
 namespace {
 
-struct Outcome {
-    int Code;
-    std::string Out, Err;
-};
+using drawtest::Outcome;
+using drawtest::Render;
 
-Outcome Render(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int code = RunRenderCommand(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class RenderCurveCommand : public testing::Test {
+class RenderCurveCommand : public drawtest::RenderFolderTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
@@ -39,9 +28,6 @@ protected:
         MakeSampleDay(*record_, 7);
         ASSERT_TRUE(SaveRecordFile(day_, *record_));
     }
-    std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
-
-    QTemporaryDir dir_;
     std::string day_;
     std::unique_ptr<CurveRecord> record_ = std::make_unique<CurveRecord>();
 };
@@ -179,26 +165,23 @@ TEST_F(RenderCurveCommand, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
 #ifdef VX30_RENDER_EXECUTABLE
 // The two commands as a user runs them, one after the other.
 TEST_F(RenderCurveCommand, ProgramWritesASampleDayAndDrawsIt) {
-    auto start = [](const QStringList& arguments) {
-        QProcess process;
-        process.start(VX30_RENDER_EXECUTABLE, arguments);
-        EXPECT_TRUE(process.waitForFinished(20000));
-        return std::make_pair(process.exitCode(), process.readAllStandardError().toStdString());
+    const auto start = [](const QStringList& arguments) {
+        return drawtest::RunRenderProgram(arguments);
     };
     const QString day = QString::fromStdString(PathOf("day.rec"));
     const QString png = QString::fromStdString(PathOf("speed.png"));
     const auto written = start({"sample-day", "-o", day});
-    ASSERT_EQ(written.first, 0) << written.second;
+    ASSERT_EQ(written.Code, 0) << written.Err;
     EXPECT_EQ(QFile(day).size(), static_cast<qint64>(CurveRecordSize));
     const auto drawn = start({"curve", "--record", day, "--item", "1", "--window", "3",
                               "--first-minute", "470", "-o", png});
-    ASSERT_EQ(drawn.first, 0) << drawn.second;
+    ASSERT_EQ(drawn.Code, 0) << drawn.Err;
     EXPECT_EQ(QImage(png).size(), QSize(926, 529));
 
     const auto missing =
         start({"curve", "--record", QString::fromStdString(PathOf("none.rec")), "-o", png});
-    EXPECT_EQ(missing.first, 1);
-    EXPECT_NE(missing.second.find("no such file"), std::string::npos) << missing.second;
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("no such file"), std::string::npos) << missing.Err;
 }
 #endif
 

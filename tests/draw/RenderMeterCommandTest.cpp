@@ -1,37 +1,23 @@
+#include "RenderRun.h"
 #include "draw/MeterPage.h"
 #include "render/MeterCommand.h"
-#include "render/RenderCommands.h"
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vx30 {
 namespace {
 
-struct Outcome {
-    int Code;
-    std::string Out, Err;
-};
+using drawtest::Outcome;
+using drawtest::Render;
 
-Outcome Render(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int code = RunRenderCommand(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class RenderMeterCommand : public testing::Test {
-protected:
-    std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
-    QTemporaryDir dir_;
-};
+class RenderMeterCommand : public drawtest::RenderFolderTest {};
 
 TEST_F(RenderMeterCommand, OptionsFillTheirTableEntries) {
     MeterOptions o;

@@ -2,7 +2,7 @@
 // pseudo-terminal, the real clock, a tick every 10 ms, and vx30-sim on the
 // other end.
 
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "support/TempFolder.h"
 
 #include "history/DayFileName.h"
@@ -64,7 +64,7 @@ public:
                         std::chrono::seconds(3));
     }
 
-    SimProcess sim;
+    support::SimProcess sim;
     support::TempFolder folder;
     SystemClock clock;
     SerialPort port;

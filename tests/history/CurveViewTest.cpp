@@ -4,7 +4,8 @@
 
 #include "history/GraphFixtures.h"
 #include "history/RecordFile.h"
-#include "history/TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ protected:
         clock.SetNow(At(12, 34, 56));
     }
 
-    testing::TempFolder temp;
+    support::TempFolder temp;
     std::string path;
 };
 
@@ -222,7 +223,7 @@ TEST_F(CurveFileTest, AFileThatCannotBeReadLeavesThePageLiveAndUndrawn) {
 TEST_F(CurveFileTest, AShortFileLeavesNothingOfTheFileShownBefore) {
     ASSERT_TRUE(LoadCurveFile(recorder, path).Viewing);
     const std::string shortPath = temp.Path() + "/short.rec";
-    testing::WriteBytes(shortPath, std::vector<uint8_t>(1000, 0));
+    support::WriteBytes(shortPath, std::vector<uint8_t>(1000, 0));
     const CurveFileLoadResult load = LoadCurveFile(recorder, shortPath);
     EXPECT_TRUE(load.Viewing) << "a file of another size is not rejected";
     EXPECT_EQ(load.Load, RecordFileLoad::Short);

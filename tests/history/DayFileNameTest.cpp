@@ -1,6 +1,7 @@
 #include "history/DayFileName.h"
 
-#include "history/TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(RecordFolderPath, JoinsWithOneSeparator) {
 }
 
 TEST(CreateRecordFolder, CreatesMissingParentsAndAcceptsAnExistingFolder) {
-    testing::TempFolder temp;
+    support::TempFolder temp;
     const std::string program = temp.Path() + "/a/b/c";
     EXPECT_TRUE(CreateRecordFolder(program));
     EXPECT_TRUE(std::filesystem::is_directory(program + "/Record"));
@@ -79,8 +80,8 @@ TEST(CreateRecordFolder, CreatesMissingParentsAndAcceptsAnExistingFolder) {
 }
 
 TEST(CreateRecordFolder, FailsWhenAFileStandsInTheWay) {
-    testing::TempFolder temp;
-    testing::WriteBytes(temp.Path() + "/Record", {1, 2, 3});
+    support::TempFolder temp;
+    support::WriteBytes(temp.Path() + "/Record", {1, 2, 3});
     EXPECT_FALSE(CreateRecordFolder(temp.Path()));
 }
 

@@ -1,6 +1,7 @@
 #include "history/RecordFile.h"
 
-#include "history/TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
 
     std::string FilePath(const char* name) const { return temp.Path() + "/" + name; }
 
-    testing::TempFolder temp;
+    support::TempFolder temp;
     std::unique_ptr<CurveRecord> pattern = std::make_unique<CurveRecord>();
     std::unique_ptr<CurveRecord> loaded = std::make_unique<CurveRecord>();
 };
@@ -39,7 +40,7 @@ TEST_F(RecordFileTest, SaveWritesExactlyTheRecordAndLoadReadsItBack) {
     const std::string path = FilePath("20120305-AB.rec");
     ASSERT_TRUE(SaveRecordFile(path, *pattern));
     EXPECT_EQ(std::filesystem::file_size(path), CurveRecordSize);
-    EXPECT_EQ(testing::ReadBytes(path), PatternBytes(CurveRecordSize));
+    EXPECT_EQ(support::ReadBytes(path), PatternBytes(CurveRecordSize));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Whole);
@@ -50,7 +51,7 @@ TEST_F(RecordFileTest, SaveReplacesALongerFileWithExactlyOneRecord) {
     const std::string path = FilePath("long.rec");
     std::vector<uint8_t> longer = PatternBytes(CurveRecordSize);
     longer.resize(CurveRecordSize + 5000, 0x77);
-    testing::WriteBytes(path, longer);
+    support::WriteBytes(path, longer);
 
     EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Whole);
     EXPECT_EQ(std::memcmp(loaded.get(), pattern.get(), CurveRecordSize), 0);
@@ -62,7 +63,7 @@ TEST_F(RecordFileTest, ShortFileKeepsTheWholeSecondsAndEmptiesTheRest) {
     // Ends inside word channel 4 after 1000 whole seconds and half of the next.
     const size_t length = LastWordChannelOffset + 2 * 1000 + 1;
     const std::string path = FilePath("short.rec");
-    testing::WriteBytes(path, PatternBytes(length));
+    support::WriteBytes(path, PatternBytes(length));
 
     EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Short);
     const size_t channels = sizeof pattern->Presence;
@@ -84,7 +85,7 @@ TEST_F(RecordFileTest, LengthsThatHoldNoWholeSecond) {
     const size_t lengths[] = {0, 1, 86400, LastWordChannelOffset, LastWordChannelOffset + 1};
     for (const size_t length : lengths) {
         const std::string path = FilePath("cut.rec");
-        testing::WriteBytes(path, PatternBytes(length));
+        support::WriteBytes(path, PatternBytes(length));
         std::memset(loaded.get(), 0xEE, sizeof(CurveRecord));
         EXPECT_EQ(LoadRecordFile(path, *loaded), RecordFileLoad::Short) << length;
         size_t present = 0;
@@ -118,7 +119,7 @@ TEST_F(RecordFileTest, MissingOrUnreadableFileGivesAnEmptyRecord) {
 TEST_F(RecordFileTest, FailedSaveLeavesThePreviousFileIntact) {
     const std::string path = FilePath("day.rec");
     ASSERT_TRUE(SaveRecordFile(path, *pattern));
-    const std::vector<uint8_t> good = testing::ReadBytes(path);
+    const std::vector<uint8_t> good = support::ReadBytes(path);
 
     std::unique_ptr<CurveRecord> other = std::make_unique<CurveRecord>();
     std::memset(other.get(), 0x42, sizeof(CurveRecord));
@@ -126,21 +127,21 @@ TEST_F(RecordFileTest, FailedSaveLeavesThePreviousFileIntact) {
     // The temporary file's place is taken by a folder: fails even for root.
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_FALSE(SaveRecordFile(path, *other));
-    EXPECT_EQ(testing::ReadBytes(path), good);
+    EXPECT_EQ(support::ReadBytes(path), good);
 
     // Retried once the obstacle is gone.
     std::filesystem::remove(path + ".tmp");
     EXPECT_TRUE(SaveRecordFile(path, *other));
-    EXPECT_EQ(testing::ReadBytes(path)[0], 0x42);
+    EXPECT_EQ(support::ReadBytes(path)[0], 0x42);
 }
 
 TEST_F(RecordFileTest, SaveToAFolderOrAMissingFolderFails) {
     const std::string folder = FilePath("20120305-X.rec");
     std::filesystem::create_directory(folder);
-    testing::WriteBytes(folder + "/keep", {9});
+    support::WriteBytes(folder + "/keep", {9});
     EXPECT_FALSE(SaveRecordFile(folder, *pattern));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(testing::ReadBytes(folder + "/keep"), std::vector<uint8_t>{9});
+    EXPECT_EQ(support::ReadBytes(folder + "/keep"), std::vector<uint8_t>{9});
     EXPECT_FALSE(std::filesystem::exists(folder + ".tmp")) << "temporary file removed";
 
     EXPECT_FALSE(SaveRecordFile(FilePath("missing/day.rec"), *pattern));
@@ -150,14 +151,14 @@ TEST_F(RecordFileTest, SaveToAFolderOrAMissingFolderFails) {
 TEST_F(RecordFileTest, SaveReplacesLeftoversInsteadOfWritingThroughThem) {
     const std::string path = FilePath("day.rec");
     const std::string victim = FilePath("victim");
-    testing::WriteBytes(victim, {1, 2, 3});
+    support::WriteBytes(victim, {1, 2, 3});
     std::filesystem::create_symlink(victim, path + ".tmp");
     EXPECT_TRUE(SaveRecordFile(path, *pattern));
-    EXPECT_EQ(testing::ReadBytes(victim), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(testing::ReadBytes(path), PatternBytes(CurveRecordSize));
+    EXPECT_EQ(support::ReadBytes(victim), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(support::ReadBytes(path), PatternBytes(CurveRecordSize));
 
     // A temporary file left by an interrupted save.
-    testing::WriteBytes(path + ".tmp", {5, 5});
+    support::WriteBytes(path + ".tmp", {5, 5});
     EXPECT_TRUE(SaveRecordFile(path, *pattern));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

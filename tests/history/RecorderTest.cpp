@@ -3,7 +3,8 @@
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "history/RecordSample.h"
-#include "history/TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
         return record;
     }
 
-    testing::TempFolder temp;
+    support::TempFolder temp;
     ManualClock clock;
     ProgramState state;
 };
@@ -117,12 +118,12 @@ TEST_F(RecorderTest, SavesWhenATenMinuteBlockBegins) {
 TEST_F(RecorderTest, FailedSaveIsRetriedByTheNextSaveAndKeepsTheOldFile) {
     ArmAt(At(5, 12, 9, 59));
     TickAt(At(5, 12, 10, 0));
-    const std::vector<uint8_t> good = testing::ReadBytes(DayFile(5));
+    const std::vector<uint8_t> good = support::ReadBytes(DayFile(5));
 
     std::filesystem::create_directory(DayFile(5) + ".tmp");
     TickAt(At(5, 12, 19, 59));
     EXPECT_EQ(TickAt(At(5, 12, 20, 0)).Save, DaySave::Failed);
-    EXPECT_EQ(testing::ReadBytes(DayFile(5)), good);
+    EXPECT_EQ(support::ReadBytes(DayFile(5)), good);
     EXPECT_EQ(state.LiveRecord->Presence[Slot(12, 20, 0)], 1) << "recording goes on in memory";
 
     std::filesystem::remove(DayFile(5) + ".tmp");
@@ -139,7 +140,7 @@ TEST_F(RecorderTest, FailedSaveIsRetriedByTheNextSaveAndKeepsTheOldFile) {
 TEST_F(RecorderTest, DayChange) {
     for (const int firstSecond : {0, 1}) {
         SCOPED_TRACE(firstSecond);
-        testing::TempFolder folder;
+        support::TempFolder folder;
         ASSERT_TRUE(CreateRecordFolder(folder.Path()));
         ProgramState s;
         s.Identity.BarcodeNo = "AB12";
@@ -226,12 +227,12 @@ TEST_F(RecorderTest, DisarmBeforeArmWritesNothing) {
     auto earlier = std::make_unique<CurveRecord>();
     RecordSample(*earlier, state, 100);
     ASSERT_TRUE(SaveRecordFile(DayFile(5), *earlier));
-    const std::vector<uint8_t> before = testing::ReadBytes(DayFile(5));
+    const std::vector<uint8_t> before = support::ReadBytes(DayFile(5));
 
     state.RecordFileName = DayFile(5);
     ClearLiveRecord(state); // connect
     EXPECT_EQ(DisarmRecording(state), DaySave::NotAttempted);
-    EXPECT_EQ(testing::ReadBytes(DayFile(5)), before);
+    EXPECT_EQ(support::ReadBytes(DayFile(5)), before);
 }
 
 // Reading the parameters again re-arms recording while it runs: what was

@@ -2,6 +2,7 @@
 #include "platform/SerialPort.h"
 #include "serial/RxRingOps.h"
 #include "serial/SerialPoll.h"
+#include "support/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,102 +12,17 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace vx30::sim {
 namespace {
 
 using testing::Bytes;
 using testing::WithCrc;
-
-// vx30-sim started as a child process; the first line it prints is the
-// device to open.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& arguments) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> all = {VX30_SIM_EXECUTABLE};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, VX30_SIM_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        output_ = pipeEnds[0];
-    }
-
-    ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) {
-            close(output_);
-        }
-    }
-
-    // The first line of standard output, waiting at most two seconds.
-    std::string FirstLine() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd wait{output_, POLLIN, 0};
-            if (poll(&wait, 1, 50) <= 0) {
-                continue;
-            }
-            char c = 0;
-            if (read(output_, &c, 1) != 1) {
-                break;
-            }
-            if (c == '\n') {
-                return line;
-            }
-            line += c;
-        }
-        return "";
-    }
-
-    // Sends signal and returns the exit status, or -1 when it did not end in time.
-    int StopWith(int signal) {
-        kill(pid_, signal);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-
-    bool Started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
 
 // Polls as the link supervisor does, every 10 ms, until n bytes are in the ring.
 bool PollUntil(SerialPort& port, RxRing& ring, TxFrame& frame, int32_t n) {
@@ -135,9 +51,9 @@ TEST(SimEndToEnd, EchoAndIdentityOverAPseudoTerminal) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string link = std::string(folder) + "/controller";
 
-    SimProcess sim({"--link", link});
+    support::SimProcess sim({"--link", link});
     ASSERT_TRUE(sim.Started());
-    const std::string device = sim.FirstLine();
+    const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
 
     char target[256] = {};
@@ -189,9 +105,9 @@ TEST(SimEndToEnd, ServesAGivenPortAndStopsOnInterrupt) {
     ASSERT_EQ(unlockpt(master), 0);
     const std::string device = ptsname(master);
 
-    SimProcess sim({"--port", device, "--no-pacing", "--slave", "9"});
+    support::SimProcess sim({"--port", device, "--no-pacing", "--slave", "9"});
     ASSERT_TRUE(sim.Started());
-    ASSERT_EQ(sim.FirstLine(), device);
+    ASSERT_EQ(sim.Device(), device);
 
     const Bytes echo = WithCrc({9, 8, 0, 0, 0xA5, 0x5A});
     ASSERT_EQ(write(master, echo.data(), echo.size()), 8);
@@ -221,9 +137,9 @@ TEST(SimEndToEnd, RefusesToReplaceAFileWithItsLink) {
     std::fputs("keep me", f);
     std::fclose(f);
 
-    SimProcess sim({"--link", file});
+    support::SimProcess sim({"--link", file});
     ASSERT_TRUE(sim.Started());
-    EXPECT_EQ(sim.FirstLine(), "");
+    EXPECT_EQ(sim.Device(), "");
     EXPECT_EQ(sim.StopWith(SIGTERM), 1);
     struct stat info {};
     ASSERT_EQ(lstat(file.c_str(), &info), 0);

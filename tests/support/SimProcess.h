@@ -6,12 +6,13 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
-namespace vx30::e2e {
+namespace vx30::support {
 
 // vx30-sim started as a child process. The first line it prints is the
 // pseudo-terminal to open; it is killed when the object goes.
@@ -72,6 +73,23 @@ public:
         return "";
     }
 
+    // Sends signal and returns the exit status, or -1 when it did not end in time.
+    int StopWith(int signal) {
+        kill(pid_, signal);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+    bool Started() const { return pid_ > 0; }
+
     // Gone at once, like a pulled adapter.
     void Kill() {
         if (pid_ > 0) {
@@ -86,4 +104,4 @@ private:
     int output_ = -1;
 };
 
-} // namespace vx30::e2e
+} // namespace vx30::support

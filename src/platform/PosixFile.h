@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vx30 {
+
+// An open file descriptor, closed when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return fd_; }
+    // Closes now so that a failing close (the last chance for a delayed
+    // write error) is seen; true when it worked.
+    bool Close();
+
+private:
+    int fd_;
+};
+
+// Writes all size bytes, going on after interrupted or partial writes; false
+// with errno set when the file refuses them.
+bool WriteFully(int fd, const void* bytes, size_t size);
+
+// Syncs the folder that holds path, so that a rename into it is on the disk
+// too. A folder that cannot be synced still holds the renamed file, so this
+// reports nothing.
+void SyncFolderOf(const std::string& path);
+
+} // namespace vx30
