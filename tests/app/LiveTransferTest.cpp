@@ -3,7 +3,7 @@
 // pseudo-terminal, and vx30-sim (unpaced) at the other end.
 
 #include "ProgramFolder.h"
-#include "e2e/SimProcess.h"
+#include "support/SimProcess.h"
 
 #include "app/CoverPicturePage.h"
 #include "app/DisplayUnitSettingWindow.h"
@@ -102,7 +102,7 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    e2e::SimProcess sim{{"--no-pacing"}};
+    support::SimProcess sim{{"--no-pacing"}};
     ProgramFolder folder;
     ProgramWindows* windows = nullptr;
     TVX30_Main* main = nullptr;
