@@ -5,8 +5,13 @@
 #include "ProgramFolder.h"
 #include "support/SimProcess.h"
 
+#include "app/AdtcPage.h"
+#include "app/AnimatedImage.h"
 #include "app/CoverPicturePage.h"
 #include "app/DisplayUnitSettingWindow.h"
+#include "app/InformationPage.h"
+#include "app/ItemListModel.h"
+#include "app/ItemListPage.h"
 #include "app/MainWindow.h"
 #include "app/SerialSettingWindow.h"
 #include "app/ShapeLamp.h"
@@ -14,6 +19,7 @@
 #include "link/LinkStates.h"
 #include "link/ParameterUnits.h"
 #include "picture/CoverBitmapWrite.h"
+#include "protocol/ItemRowTable.h"
 #include "sim/ControllerModel.h"
 #include "views/NumberText.h"
 
@@ -108,6 +114,28 @@ protected:
     TVX30_Main* main = nullptr;
     CoverPicturePage* page = nullptr;
 };
+
+// The whole road from the port window to the pages: polling fills the item
+// list, the information boxes and the trouble-code page; disconnecting shows
+// the stop image by the next clock tick.
+TEST_F(LiveTransfer, PollingFillsThePagesAndDisconnectStopsTheLink) {
+    ASSERT_TRUE(WaitFor(
+        [&] { return main->TabSheet3->Label6->text() == "Number of ADTC : 5"; }, 5000));
+    EXPECT_EQ(State().ADTC_Number, 5);
+    ItemListModel* items = main->TabSheet4->Model;
+    EXPECT_FALSE(items->data(items->index(SpnToRow(190) - 1, 1)).toString().isEmpty());
+    EXPECT_FALSE(items->data(items->index(SpnToRow(110) - 1, 1)).toString().isEmpty());
+    EXPECT_EQ(main->TabSheet5->FirmwareVersion->text(), "2.10");
+    EXPECT_EQ(main->TabSheet5->BarcodeNo->text(), "VX3024060017");
+    EXPECT_EQ(main->TabSheet5->DeviceAddress->text(), "6");
+    EXPECT_TRUE(WaitFor([&] { return main->Image_Stop->isHidden(); }, 1100));
+
+    windows->SerialSetting().ConnectButtom->click();
+    EXPECT_EQ(State().CommunicationState, LinkState::Closed);
+    EXPECT_FALSE(main->CommunicationTimerRunning());
+    EXPECT_TRUE(WaitFor([&] { return !main->Image_Stop->isHidden(); }, 1100));
+    EXPECT_TRUE(main->Image_Communication->isHidden());
+}
 
 TEST_F(LiveTransfer, DownloadBringsTheControllersPictureOntoThePage) {
     page->DownloadPicture->click();
