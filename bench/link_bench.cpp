@@ -6,12 +6,9 @@
 // model's own work, so the time measured is the supervisor's alone: send
 // phase, serial poll, framing, decoders, item texts.
 
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
-#include "link/PictureTransfer.h"
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "session/LinkSession.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
 
@@ -102,20 +99,18 @@ Recording Record(int32_t seconds, bool picture) {
     sim::ControllerModel model;
     sim::SimulatedPort port(model, clock);
     RecordingDevice device(port);
-    auto state = std::make_unique<ProgramState>();
-    SeededRandom random(Seed);
-    LinkEvents events;
-    LinkContext link{*state, &device, clock, random, events, NoFolder};
+    LinkSession session(SessionSetup{NoFolder, &clock, &device, Seed});
+    ProgramState* state = &session.State();
     Recording recording;
-    ConnectLink(link);
+    session.Connect();
     for (int32_t t = 0; t < seconds * 1000; t += TickMs) {
         device.Ticks.emplace_back();
-        Timer2Timer(link);
+        session.TickLink();
         clock.Advance(TickMs);
         if (recording.pollingFrom == 0 && state->CommunicationState == LinkState::Polling) {
             recording.pollingFrom = device.Ticks.size();
             if (picture) {
-                DownloadPictureClick(link);
+                session.StartPictureDownload();
             }
         }
     }
@@ -130,24 +125,22 @@ void ReplayTicks(benchmark::State& bench, const Recording& recording, bool pictu
         bench.PauseTiming();
         ManualClock clock = ClockAt(StartMs);
         ReplayDevice device(recording.ticks);
-        auto state = std::make_unique<ProgramState>();
-        SeededRandom random(Seed);
-        LinkEvents events;
-        LinkContext link{*state, &device, clock, random, events, NoFolder};
-        ConnectLink(link);
+        LinkSession session(SessionSetup{NoFolder, &clock, &device, Seed});
+        ProgramState* state = &session.State();
+        session.Connect();
         size_t tick = 0;
         for (; tick < recording.pollingFrom; ++tick) {
             device.StartTick(tick);
-            Timer2Timer(link);
+            session.TickLink();
             clock.Advance(TickMs);
         }
         if (picture) {
-            DownloadPictureClick(link);
+            session.StartPictureDownload();
         }
         bench.ResumeTiming();
         for (; tick < recording.ticks.size(); ++tick) {
             device.StartTick(tick);
-            replies += Timer2Timer(link).RepliesDispatched;
+            replies += session.TickLink().RepliesDispatched;
             clock.Advance(TickMs);
         }
         ticks += static_cast<int64_t>(recording.ticks.size() - recording.pollingFrom);
@@ -187,16 +180,14 @@ void BM_Timer2TimerWaiting(benchmark::State& bench) {
     ManualClock clock = ClockAt(StartMs);
     const std::vector<Chunk> silence(1);
     ReplayDevice device(silence);
-    auto state = std::make_unique<ProgramState>();
-    SeededRandom random(Seed);
-    LinkEvents events;
-    LinkContext link{*state, &device, clock, random, events, NoFolder};
+    LinkSession session(SessionSetup{NoFolder, &clock, &device, Seed});
+    ProgramState* state = &session.State();
     state->CommunicationState = LinkState::Polling;
     state->LinkTimerRunning = true;
     state->CommunicationStep = PollStep::Wait;
     state->CycleStartTime = clock.Milliseconds();
     for (auto _ : bench) {
-        Timer2Timer(link);
+        session.TickLink();
         benchmark::DoNotOptimize(state->CommunicationStep);
     }
     if (state->CommunicationStep != PollStep::Wait) {
@@ -216,13 +207,11 @@ void BM_PictureTransferLineTime(benchmark::State& bench) {
         ManualClock clock = ClockAt(StartMs);
         sim::ControllerModel model;
         sim::SimulatedPort port(model, clock);
-        auto state = std::make_unique<ProgramState>();
-        SeededRandom random(Seed);
-        LinkEvents events;
-        LinkContext link{*state, &port, clock, random, events, NoFolder};
-        ConnectLink(link);
+        LinkSession session(SessionSetup{NoFolder, &clock, &port, Seed});
+        ProgramState* state = &session.State();
+        session.Connect();
         while (state->CommunicationState != LinkState::Polling) {
-            Timer2Timer(link);
+            session.TickLink();
             clock.Advance(TickMs);
         }
         std::memset(state->CoverPicture, 0x3C, CoverPictureSize);
@@ -230,14 +219,14 @@ void BM_PictureTransferLineTime(benchmark::State& bench) {
         const uint32_t written = port.BytesWritten();
         const int32_t start = clock.Milliseconds();
         if (upload) {
-            UploadPictureClick(link);
+            session.StartPictureUpload();
         } else {
-            DownloadPictureClick(link);
+            session.StartPictureDownload();
         }
         int64_t received = 0;
         while (state->PictureAction != Picture::None) {
             const int32_t before = state->RxRing.WritePosition;
-            Timer2Timer(link);
+            session.TickLink();
             received += (state->RxRing.WritePosition - before + RxRingSize) % RxRingSize;
             clock.Advance(TickMs);
         }

@@ -12,11 +12,9 @@
 //
 //   link_transfer --port PATH [--poll-seconds N]
 
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
-#include "link/PictureTransfer.h"
 #include "platform/SerialPort.h"
+#include "session/LinkSession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,10 +66,8 @@ struct Driver {
     SystemClock clock;
     SerialPort port;
     std::unique_ptr<CountingDevice> line;
-    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    SeededRandom random{static_cast<uint32_t>(std::time(nullptr))};
-    LinkEvents events;
-    std::unique_ptr<LinkContext> link;
+    std::unique_ptr<LinkSession> session;
+    ProgramState* state = nullptr;
 
     // Exchanges of the current measurement: when each request went out
     // and when its answer was taken.
@@ -92,8 +88,9 @@ struct Driver {
             return false;
         }
         line = std::make_unique<CountingDevice>(port);
-        link = std::make_unique<LinkContext>(
-            LinkContext{*state, line.get(), clock, random, events, "/nonexistent/vx30-bench"});
+        session = std::make_unique<LinkSession>(
+            SessionSetup{"/nonexistent/vx30-bench", &clock, line.get(), std::nullopt});
+        state = &session->State();
         return true;
     }
 
@@ -106,7 +103,7 @@ struct Driver {
                 return false;
             }
             const bool awaiting = state->AwaitingReply;
-            const LinkTickResult tick = Timer2Timer(*link);
+            const LinkTickResult tick = session->TickLink();
             if (tick.Sent) {
                 sends.push_back(Micros());
             }
@@ -157,7 +154,7 @@ bool MeasureTransfer(Driver& driver, const char* name, bool upload) {
     const int64_t read = driver.line->Read_;
     const auto start = SteadyClock::now();
     const bool started =
-        upload ? UploadPictureClick(*driver.link) : DownloadPictureClick(*driver.link);
+        upload ? driver.session->StartPictureUpload() : driver.session->StartPictureDownload();
     if (!started) {
         std::printf("%s: could not start\n", name);
         return false;
@@ -226,11 +223,11 @@ int main(int argc, char** argv) {
     if (!driver.Open(path)) {
         return 1;
     }
-    ConnectLink(*driver.link);
+    driver.session->Connect();
     if (!driver.RunUntil([&] { return driver.state->CommunicationState == LinkState::Polling; },
                          10.0)) {
         std::fprintf(stderr, "link_transfer: no polling after 10 s (state %d)\n",
-                     driver.state->CommunicationState);
+                     StepNumber(driver.state->CommunicationState));
         return 1;
     }
     if (!MeasurePolling(driver, pollSeconds)) {

@@ -12,11 +12,9 @@
 // input for the length the count implies, and the CRC, so the fuzzer reaches
 // every dispatch path without finding CRCs itself.
 
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
-#include "link/ParameterTransfer.h"
 #include "link/PictureTransfer.h"
+#include "session/LinkSession.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/ReplyLength.h"
 #include "serial/Crc16.h"
@@ -140,42 +138,43 @@ void ArriveEcho(FuzzDevice& device, const LinkAddress& address) {
     device.Arrive(frame, 8);
 }
 
-void PressButton(LinkContext& link, FuzzDevice& device, uint8_t button, uint8_t which) {
+void PressButton(LinkSession& session, FuzzDevice& device, uint8_t button, uint8_t which) {
+    ProgramState& state = session.State();
     switch (button) {
     case 4:
         switch (which % 4) {
         case 0:
-            DownloadPictureClick(link);
+            session.StartPictureDownload();
             break;
         case 1:
-            link.state.PictureLoaded = true;
-            UploadPictureClick(link);
+            state.PictureLoaded = true;
+            session.StartPictureUpload();
             break;
         case 2:
-            DefaultPictureClick(link);
+            session.StartDefaultPicture();
             break;
         default:
-            CancelActionClick(link);
+            session.CancelPictureAction();
             break;
         }
         break;
     case 5:
         if (which % 2 == 0) {
-            DownLoadParameterClick(link.state);
+            session.StartParameterRead();
         } else {
-            link.state.Settings.LCDBrightness = which % 11;
-            UpLoadParameterClick(link.state);
+            state.Settings.LCDBrightness = which % 11;
+            session.StartParameterWrite();
         }
         break;
     case 6:
-        Image_StopClick(link);
+        session.Restart();
         break;
     case 7:
-        if (link.state.LinkTimerRunning || which % 2 == 0) {
-            DisconnectLink(link);
+        if (state.LinkTimerRunning || which % 2 == 0) {
+            session.Disconnect();
         } else {
             device.Reopen();
-            ConnectLink(link);
+            session.Connect();
         }
         break;
     default:
@@ -184,8 +183,10 @@ void PressButton(LinkContext& link, FuzzDevice& device, uint8_t button, uint8_t 
 }
 
 void CheckInvariants(const ProgramState& state) {
-    const int32_t s = state.CommunicationState;
-    Check(s >= LinkState::Closed && s <= LinkState::WritingParameters, "state in 0..7");
+    const int32_t s = StepNumber(state.CommunicationState);
+    Check(state.CommunicationState >= LinkState::Closed &&
+              state.CommunicationState <= LinkState::WritingParameters,
+          "state in 0..7");
     Check(state.LinkTimerRunning == (s % 2 == 1), "the link timer runs exactly in odd states");
     Check(state.CommunicationStep >= PollStep::Parameters &&
               state.CommunicationStep <= PollStep::Wait,
@@ -245,6 +246,16 @@ void ResetState(ProgramState& state) {
     state.EstimatedRange = 0.0;
 }
 
+// One session for every run, on a clock and a line of its own; each run
+// resets them. Making the session anew would map and fault in its two
+// megabyte-sized day records every run. Its folder does not exist, so day
+// files fail fast instead of writing a megabyte per run.
+struct FuzzWorld {
+    ManualClock clock;
+    FuzzDevice device;
+    LinkSession session{SessionSetup{"/nonexistent/vx30-link-fuzz", &clock, &device, 1u}};
+};
+
 // A ManualClock that starts just below the wrap of the 32-bit counter.
 ManualClock StartClock() {
     ManualClock clock;
@@ -256,18 +267,17 @@ ManualClock StartClock() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input input(data, size);
-    static const auto made = std::make_unique<ProgramState>();
-    ProgramState* const state = made.get();
+    static const auto world = std::make_unique<FuzzWorld>();
+    ManualClock& clock = world->clock;
+    FuzzDevice& device = world->device;
+    LinkSession& session = world->session;
+    ProgramState* const state = &session.State();
     ResetState(*state);
-    ManualClock clock = StartClock();
-    FuzzDevice device;
-    SeededRandom random(1);
-    LinkEvents events;
-    // A folder that does not exist: day files fail fast instead of writing
-    // a megabyte per run.
-    LinkContext link{*state, &device, clock, random, events, "/nonexistent/vx30-link-fuzz"};
+    clock = StartClock();
+    device = FuzzDevice();
+    session.Random() = SeededRandom(1);
 
-    ConnectLink(link);
+    session.Connect();
     for (int32_t tick = 0; tick < MostTicks && !input.Empty(); ++tick) {
         const uint8_t control = input.Byte();
         switch (control & 3) {
@@ -289,8 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default:
             break;
         }
-        PressButton(link, device, static_cast<uint8_t>(control >> 5), input.Byte());
-        Timer2Timer(link);
+        PressButton(session, device, static_cast<uint8_t>(control >> 5), input.Byte());
+        session.TickLink();
         CheckInvariants(*state);
         clock.Advance(ClockSteps[(control >> 2) & 7]);
     }

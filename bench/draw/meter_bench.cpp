@@ -2,7 +2,7 @@
 // the live tables and the message box step, once a second.
 #include "draw/ImageLists.h"
 #include "draw/MeterPage.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "platform/CanvasFonts.h"
 
 #include <QGuiApplication>

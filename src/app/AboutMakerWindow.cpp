@@ -2,7 +2,6 @@
 
 #include "app/ClickableImage.h"
 #include "app/HelpDocuments.h"
-#include "app/MainWindow.h"
 #include "app/PixelFont.h"
 #include "draw/ImageLists.h"
 #include "views/LanguageTexts.h"
@@ -41,8 +40,8 @@ QPlainTextEdit* MakeMemo(QWidget* window, const char* name, QRect place) {
 }
 } // namespace
 
-TAboutTervaneCompany::TAboutTervaneCompany(TVX30_Main& main, QWidget* parent)
-    : QDialog(parent), main_(main) {
+TAboutTervaneCompany::TAboutTervaneCompany(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("AboutTervaneCompany");
     setFixedSize(794, 568);
     setFont(PixelFont("Tahoma", 11));
@@ -93,8 +92,8 @@ void TAboutTervaneCompany::showEvent(QShowEvent* event) {
 void TAboutTervaneCompany::FormShow() {
     Memo1->clear();
     Memo2->clear();
-    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
-    const uint8_t language = main_.State().LanguageIndex;
+    const std::string content = context_.LanguageFile.ReadContentOrEmpty();
+    const uint8_t language = context_.State().LanguageIndex;
     auto text = [&](const char* key, const char* builtInDefault) {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
@@ -105,7 +104,7 @@ void TAboutTervaneCompany::FormShow() {
 }
 
 void TAboutTervaneCompany::Image1Click() {
-    main_.OpenProgramDocument(MakerWebAddress);
+    context_.OpenProgramDocument(MakerWebAddress);
 }
 
 void TAboutTervaneCompany::ConnectButtomClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowContext.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,13 +11,12 @@ class QPushButton;
 namespace vx30 {
 
 class ClickableImage;
-class TVX30_Main;
 
 // About the maker. Created for one showing by its menu item.
 class TAboutTervaneCompany : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutTervaneCompany(TVX30_Main& main, QWidget* parent = nullptr);
+    explicit TAboutTervaneCompany(const WindowContext& context, QWidget* parent = nullptr);
 
     void FormShow();
     void Image1Click();
@@ -32,7 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TVX30_Main& main_;
+    const WindowContext& context_;
 };
 
 } // namespace vx30

@@ -2,7 +2,6 @@
 
 #include "app/ClickableImage.h"
 #include "app/HelpDocuments.h"
-#include "app/MainWindow.h"
 #include "app/PixelFont.h"
 #include "draw/ImageLists.h"
 #include "views/LanguageTexts.h"
@@ -27,8 +26,8 @@ void SetLabelText(QLabel* label, const QString& text) {
 }
 } // namespace
 
-TAboutVX30Remote::TAboutVX30Remote(TVX30_Main& main, QWidget* parent)
-    : QDialog(parent), main_(main) {
+TAboutVX30Remote::TAboutVX30Remote(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("AboutVX30Remote");
     setFixedSize(560, 469);
     setFont(PixelFont("Tahoma", 16));
@@ -72,8 +71,8 @@ void TAboutVX30Remote::showEvent(QShowEvent* event) {
 }
 
 void TAboutVX30Remote::FormShow() {
-    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
-    const uint8_t language = main_.State().LanguageIndex;
+    const std::string content = context_.LanguageFile.ReadContentOrEmpty();
+    const uint8_t language = context_.State().LanguageIndex;
     auto text = [&](const char* key, const std::string& builtInDefault) {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
@@ -87,7 +86,7 @@ void TAboutVX30Remote::FormShow() {
 }
 
 void TAboutVX30Remote::Image1Click() {
-    main_.OpenProgramDocument(MakerWebAddress);
+    context_.OpenProgramDocument(MakerWebAddress);
 }
 
 void TAboutVX30Remote::ConnectButtomClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowContext.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,14 +10,13 @@ class QPushButton;
 namespace vx30 {
 
 class ClickableImage;
-class TVX30_Main;
 
 // About the program: name, version, publisher, the maker's web address and
 // the protocol. Created for one showing by its menu item.
 class TAboutVX30Remote : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutVX30Remote(TVX30_Main& main, QWidget* parent = nullptr);
+    explicit TAboutVX30Remote(const WindowContext& context, QWidget* parent = nullptr);
 
     void FormShow();
     void Image1Click();
@@ -33,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TVX30_Main& main_;
+    const WindowContext& context_;
 };
 
 } // namespace vx30

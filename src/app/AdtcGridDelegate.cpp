@@ -15,7 +15,7 @@ void AdtcGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     FixedColumnDelegate::paint(painter, option, index);
     painter->save();
     painter->setFont(AdtcGridFont());
-    StringGrid2DrawCell(*painter, CellRectOf(option.rect), index.column(), index.row() + 1, state_,
+    DrawAdtcGridCell(*painter, CellRectOf(option.rect), index.column(), index.row() + 1, state_,
                         &ImageList24x24());
     painter->restore();
 }
@@ -31,7 +31,7 @@ void AdtcGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->restore();
     painter->save();
     painter->setFont(AdtcGridFont());
-    StringGrid2DrawCell(*painter, CellRectOf(rect), logicalIndex, 0, state_, &ImageList24x24());
+    DrawAdtcGridCell(*painter, CellRectOf(rect), logicalIndex, 0, state_, &ImageList24x24());
     painter->restore();
 }
 

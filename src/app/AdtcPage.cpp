@@ -5,7 +5,7 @@
 #include "app/QtText.h"
 #include "draw/AdtcGridCell.h"
 #include "link/LinkTexts.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "views/AdtcAlert.h"
 
 #include <QHeaderView>

@@ -1,6 +1,5 @@
 #include "app/CoverPicturePage.h"
 
-#include "app/MainWindow.h"
 #include "app/ShapeLamp.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
@@ -61,8 +60,8 @@ QColor LampQColor(LampColour colour) {
     return LampGreen;
 }
 
-CoverPicturePage::CoverPicturePage(TVX30_Main& main, QWidget* parent)
-    : PicturePage("BkImg06", parent), OpenPictureDialog1(DefaultPictureFileDialog), main_(main) {
+CoverPicturePage::CoverPicturePage(const WindowContext& context, QWidget* parent)
+    : PicturePage("BkImg06", parent), OpenPictureDialog1(DefaultPictureFileDialog), context_(context) {
     CoverImage = new QLabel(this);
     CoverImage->setObjectName("CoverImage");
     CoverImage->setGeometry(56, 96, PictureWidth, PictureHeight);
@@ -100,7 +99,7 @@ CoverPicturePage::CoverPicturePage(TVX30_Main& main, QWidget* parent)
 }
 
 void CoverPicturePage::ShowCoverPicture() {
-    CoverImage->setPixmap(QPixmap::fromImage(CoverPictureImage(main_.State().CoverPicture)));
+    CoverImage->setPixmap(QPixmap::fromImage(CoverPictureImage(context_.State().CoverPicture)));
 }
 
 void CoverPicturePage::ShowProgress(int blocks) {
@@ -112,8 +111,8 @@ void CoverPicturePage::ShowLamp(LampColour colour) {
 }
 
 void CoverPicturePage::LoadPictureClick() {
-    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
-    const uint8_t language = main_.State().LanguageIndex;
+    const std::string content = context_.LanguageFile.ReadContentOrEmpty();
+    const uint8_t language = context_.State().LanguageIndex;
     const QString title = QString::fromStdString(
         LanguageTextIn(content, language, "LoadPicture->Title", "Warning Message!"));
     const QString message = QString::fromStdString(LanguageTextIn(
@@ -123,7 +122,7 @@ void CoverPicturePage::LoadPictureClick() {
     if (path.isEmpty()) {
         return;
     }
-    ProgramState& state = main_.State();
+    ProgramState& state = context_.State();
     // The reader writes the picture only for a bitmap it takes, so a file
     // it refuses leaves the picture as it was.
     const CoverBitmapResult result =
@@ -148,19 +147,19 @@ void CoverPicturePage::LoadPictureClick() {
 }
 
 void CoverPicturePage::DownloadPictureClick() {
-    vx30::DownloadPictureClick(main_.Link());
+    context_.Session.StartPictureDownload();
 }
 
 void CoverPicturePage::UploadPictureClick() {
-    vx30::UploadPictureClick(main_.Link());
+    context_.Session.StartPictureUpload();
 }
 
 void CoverPicturePage::DefaultPictureClick() {
-    vx30::DefaultPictureClick(main_.Link());
+    context_.Session.StartDefaultPicture();
 }
 
 void CoverPicturePage::CancelActionClick() {
-    vx30::CancelActionClick(main_.Link());
+    context_.Session.CancelPictureAction();
 }
 
 } // namespace vx30

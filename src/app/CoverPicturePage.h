@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowContext.h"
+
 #include "app/PicturePage.h"
 #include "link/LinkFields.h"
 
@@ -14,7 +16,6 @@ class QPushButton;
 namespace vx30 {
 
 class ShapeLamp;
-class TVX30_Main;
 
 // Asks the user for a bitmap file to load; an empty path means cancelled.
 using PictureFileDialog =
@@ -33,7 +34,7 @@ inline const char* const PictureDialogFilter = "Bitmaps (*.bmp)";
 class CoverPicturePage : public PicturePage {
     Q_OBJECT
 public:
-    explicit CoverPicturePage(TVX30_Main& main, QWidget* parent = nullptr);
+    explicit CoverPicturePage(const WindowContext& context, QWidget* parent = nullptr);
 
     // Tests put a dialog of their own here; the default is the desktop's
     // file-open dialog.
@@ -63,7 +64,7 @@ public:
     QPushButton* CancelAction;
 
 private:
-    TVX30_Main& main_;
+    const WindowContext& context_;
 };
 
 // The lamp colours of the program, by the link's name for them.

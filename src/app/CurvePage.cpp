@@ -10,7 +10,7 @@
 #include "history/CurveItems.h"
 #include "history/CurveView.h"
 #include "history/TimeOfDay.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -186,19 +186,19 @@ void CurvePage::ShowItemName() {
 }
 
 void CurvePage::ButtonGroup1ItemClick(int button) {
-    Apply(CurveItemButtonClick(state_, button, *surface_));
+    Apply(ChooseCurveItem(state_, button, *surface_));
 }
 
 void CurvePage::TimeScalSelectChange() {
-    Apply(vx30::TimeScalSelectChange(state_, TimeScalSelect->currentIndex(), *surface_));
+    Apply(ChangeCurveWindow(state_, TimeScalSelect->currentIndex(), *surface_));
 }
 
 void CurvePage::TimeScrollBarScroll() {
-    Apply(vx30::TimeScrollBarScroll(state_, TimeScrollBar->value()));
+    Apply(ScrollCurve(state_, TimeScrollBar->value()));
 }
 
 void CurvePage::LoadCurveFileButtonClick() {
-    const LoadButtonAction action = vx30::LoadCurveFileButtonClick(state_, clock_);
+    const LoadButtonAction action = ToggleCurveFile(state_, clock_);
     if (!action.OpenDialog) {
         Apply(action.Redraw);
         return;

@@ -1,7 +1,6 @@
 #include "app/DisplayUnitSettingWindow.h"
 
 #include "app/CoverPicturePage.h"
-#include "app/MainWindow.h"
 #include "app/PixelFont.h"
 #include "app/QtText.h"
 #include "app/ShapeLamp.h"
@@ -148,8 +147,8 @@ QString UpDownText(int32_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-TDisplayUnitSetting::TDisplayUnitSetting(TVX30_Main& main, QWidget* parent)
-    : QDialog(parent), main_(main) {
+TDisplayUnitSetting::TDisplayUnitSetting(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("DisplayUnitSetting");
     setWindowTitle("Display and Unit Setting");
     setFixedSize(ClientWidth, ClientHeight);
@@ -264,7 +263,7 @@ void TDisplayUnitSetting::BuildControls() {
 }
 
 void TDisplayUnitSetting::ConnectControls() {
-    ParameterSettings& settings = main_.State().Settings;
+    ParameterSettings& settings = context_.State().Settings;
     for (const ListSetting& item : ListSettings(*this)) {
         connect(item.list, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this, &settings, item](int index) {
@@ -316,7 +315,7 @@ void TDisplayUnitSetting::ConnectControls() {
 }
 
 void TDisplayUnitSetting::ShowSettings() {
-    const ParameterSettings& settings = main_.State().Settings;
+    const ParameterSettings& settings = context_.State().Settings;
     showing_ = true;
     for (const ListSetting& item : ListSettings(*this)) {
         // A value the list has no item for shows no item, and stays as the
@@ -341,8 +340,8 @@ void TDisplayUnitSetting::showEvent(QShowEvent* event) {
 }
 
 void TDisplayUnitSetting::FormShow() {
-    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
-    const uint8_t language = main_.State().LanguageIndex;
+    const std::string content = context_.LanguageFile.ReadContentOrEmpty();
+    const uint8_t language = context_.State().LanguageIndex;
     auto text = [&](const char* key, const char* builtInDefault) {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
@@ -396,7 +395,7 @@ void TDisplayUnitSetting::FormShow() {
 
     RefreshFromParameterList();
 
-    const bool linkRunning = main_.CommunicationTimerRunning();
+    const bool linkRunning = context_.State().LinkTimerRunning;
     DownLoadButton->setVisible(linkRunning);
     UpLoadButton->setVisible(linkRunning);
 
@@ -407,7 +406,7 @@ void TDisplayUnitSetting::FormShow() {
 
 void TDisplayUnitSetting::Parameter_to_Unit(int32_t index, int32_t value) {
     const std::string separator = LocaleDecimalSeparator();
-    if (vx30::Parameter_to_Unit({main_.State().Settings, startEngineHourText_, separator}, index,
+    if (vx30::Parameter_to_Unit({context_.State().Settings, startEngineHourText_, separator}, index,
                                 value)) {
         ShowSettings();
     }
@@ -415,7 +414,7 @@ void TDisplayUnitSetting::Parameter_to_Unit(int32_t index, int32_t value) {
 
 void TDisplayUnitSetting::RefreshFromParameterList() {
     const std::string separator = LocaleDecimalSeparator();
-    ParametersToUnits({main_.State().Settings, startEngineHourText_, separator}, main_.State());
+    ParametersToUnits({context_.State().Settings, startEngineHourText_, separator}, context_.State());
     ShowSettings();
 }
 
@@ -427,7 +426,7 @@ void TDisplayUnitSetting::LCDBrightnessChange() {
 void TDisplayUnitSetting::DownLoadButtonClick() {
     // The link refuses a transfer unless it is polling; the lamp says so
     // instead of a click that seems to do nothing.
-    if (!DownLoadParameterClick(main_.State())) {
+    if (!context_.Session.StartParameterRead()) {
         ConnectState->SetColour(LampRed);
         return;
     }
@@ -436,7 +435,7 @@ void TDisplayUnitSetting::DownLoadButtonClick() {
 }
 
 void TDisplayUnitSetting::UpLoadButtonClick() {
-    if (!UpLoadParameterClick(main_.State())) {
+    if (!context_.Session.StartParameterWrite()) {
         ConnectState->SetColour(LampRed);
         return;
     }
@@ -454,7 +453,7 @@ void ApplyWatch(const ParameterWatch& watch, QTimer* timer, ShapeLamp* lamp) {
 } // namespace
 
 void TDisplayUnitSetting::Timer1Timer() {
-    const ParameterWatch watch = DownLoadWatch(main_.State());
+    const ParameterWatch watch = DownLoadWatch(context_.State());
     ApplyWatch(watch, Timer1, ConnectState);
     if (watch.RefreshControls) {
         RefreshFromParameterList();
@@ -462,7 +461,7 @@ void TDisplayUnitSetting::Timer1Timer() {
 }
 
 void TDisplayUnitSetting::Timer2Timer() {
-    const ParameterWatch watch = UpLoadWatch(main_.State());
+    const ParameterWatch watch = UpLoadWatch(context_.State());
     ApplyWatch(watch, Timer2, ConnectState);
     if (watch.RefreshControls) {
         RefreshFromParameterList();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowContext.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -16,7 +18,6 @@ class QTimer;
 namespace vx30 {
 
 class ShapeLamp;
-class TVX30_Main;
 class UpDownControl;
 
 // The Display and Unit Setting window: the controller's display and unit
@@ -28,7 +29,7 @@ class UpDownControl;
 class TDisplayUnitSetting : public QDialog {
     Q_OBJECT
 public:
-    explicit TDisplayUnitSetting(TVX30_Main& main, QWidget* parent = nullptr);
+    explicit TDisplayUnitSetting(const WindowContext& context, QWidget* parent = nullptr);
 
     void FormShow();
     // One ParameterList value (entry index = ID - 1) into its control;
@@ -116,7 +117,7 @@ private:
     void ConnectControls();
     void RefreshFromParameterList();
 
-    TVX30_Main& main_;
+    const WindowContext& context_;
     std::string startEngineHourText_;
     // Set while the controls are being set from the settings, so that
     // showing a value never writes it back.

@@ -30,7 +30,7 @@ void SetLabelText(QLabel* label, const QString& text) {
 
 void TVX30_Main::ApplyMainTexts() {
     // The window's own texts come from one read of the file.
-    const std::string content = languageFile_->ReadContentOrEmpty();
+    const std::string content = languageFile_.ReadContentOrEmpty();
     const uint8_t language = state_.LanguageIndex;
     auto text = [&](const char* key, const char* builtInDefault) {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
@@ -65,8 +65,8 @@ void TVX30_Main::ApplyMainTexts() {
     TabSheet6->UploadPicture->setText(text("UploadPicture->Caption", "Upload Picture"));
     TabSheet6->DefaultPicture->setText(text("DefaultPicture->Caption", "Default Picture"));
     TabSheet6->CancelAction->setText(text("CancelAction->Caption", "Cancel Action"));
-    FillItemHeadings(*languageFile_, language, state_.ItemTexts);
-    FillItemNames(*languageFile_, language, state_.ItemTexts);
+    FillItemHeadings(languageFile_, language, state_.ItemTexts);
+    FillItemNames(languageFile_, language, state_.ItemTexts);
     TabSheet4->TextsChanged();
     TabSheet3->Model->SetHeadingText(1, text("StringGrid2->Cells_1_0", "Engine Hour"));
 

@@ -48,7 +48,7 @@ constexpr int ClientWidth = 1016;
 constexpr int ClientHeight = 734;
 const QColor MoneyGreen(192, 220, 192);
 
-QPixmap Picture(const QImage& image) {
+QPixmap Pixmap(const QImage& image) {
     return QPixmap::fromImage(image);
 }
 
@@ -61,21 +61,35 @@ QVector<QPixmap> Pictures(const std::vector<QImage>& images) {
 }
 } // namespace
 
+namespace {
+
+QString ProgramFolderOf(const MainWindowSetup& setup) {
+    return setup.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                         : setup.ProgramFolder;
+}
+
+SessionSetup SessionSetupOf(const MainWindowSetup& setup) {
+    SessionSetup session;
+    session.ProgramFolder = ProgramFolderOf(setup).toStdString();
+    session.TimeSource = setup.TimeSource;
+    session.Seed = static_cast<uint32_t>(std::time(nullptr));
+    return session;
+}
+
+} // namespace
+
 TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
-    : QMainWindow(parent), programFolder_(setup.ProgramFolder), clock_(setup.TimeSource),
-      openDocument_(std::move(setup.OpenDocument)) {
-    if (programFolder_.isEmpty()) {
-        programFolder_ = QCoreApplication::applicationDirPath();
-    }
-    if (clock_ == nullptr) {
-        ownClock_ = std::make_unique<SystemClock>();
-        clock_ = ownClock_.get();
-    }
+    : QMainWindow(parent), programFolder_(ProgramFolderOf(setup)),
+      openDocument_(std::move(setup.OpenDocument)), session_(SessionSetupOf(setup)),
+      state_(session_.State()),
+      settingFile_(QDir(programFolder_).filePath(SettingFileName).toStdString()),
+      languageFile_(QDir(programFolder_).filePath(LanguageFileName).toStdString()),
+      context_{session_, languageFile_,
+               [this](const QString& path) { OpenProgramDocument(path); }} {
     if (!openDocument_) {
         openDocument_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
-    link_ = std::make_unique<LinkContext>(
-        LinkContext{state_, nullptr, *clock_, random_, *this, programFolder_.toStdString()});
+    session_.SetEvents(this);
     BuildControls();
     BuildMenu();
     BuildTimers();
@@ -84,6 +98,7 @@ TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
 
 TVX30_Main::~TVX30_Main() {
     FormDestroy();
+    session_.SetEvents(nullptr);
 }
 
 void TVX30_Main::BuildControls() {
@@ -101,7 +116,7 @@ void TVX30_Main::BuildControls() {
     Image1 = new ClickableImage(client);
     Image1->setObjectName("Image1");
     Image1->setGeometry(16, 16, 287, 60);
-    Image1->setPixmap(Picture(MakerLogo()));
+    Image1->setPixmap(Pixmap(MakerLogo()));
 
     Image_Communication = new AnimatedImage(client);
     Image_Communication->setObjectName("Image_Communication");
@@ -137,11 +152,11 @@ void TVX30_Main::BuildControls() {
     // Made as children of the page control so that their labels size
     // themselves in the window's font.
     TabSheet1 = new MeterSheet(FirstPage);
-    TabSheet2 = new CurvePage(state_, *clock_, FirstPage);
+    TabSheet2 = new CurvePage(state_, session_.TimeSource(), FirstPage);
     TabSheet3 = new AdtcPage(state_, FirstPage);
     TabSheet4 = new ItemListPage(state_.ItemTexts, FirstPage);
     TabSheet5 = new InformationPage(FirstPage);
-    TabSheet6 = new CoverPicturePage(*this, FirstPage);
+    TabSheet6 = new CoverPicturePage(context_, FirstPage);
     TabSheet7 = new ConsolePage(state_, FirstPage);
     const std::vector<QImage>& tabIcons = ImageList32x32();
     const struct {
@@ -160,7 +175,7 @@ void TVX30_Main::BuildControls() {
     };
     for (const auto& page : pages) {
         page.page->setObjectName(page.name);
-        FirstPage->addTab(page.page, QIcon(Picture(tabIcons[page.icon])), page.caption);
+        FirstPage->addTab(page.page, QIcon(Pixmap(tabIcons[page.icon])), page.caption);
     }
     FirstPage->setTabVisible(6, false);
 
@@ -191,7 +206,7 @@ void TVX30_Main::BuildMenu() {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         if (icon >= 0) {
-            action->setIcon(QIcon(Picture(ImageList32x32()[icon])));
+            action->setIcon(QIcon(Pixmap(ImageList32x32()[icon])));
         }
         if (handler != nullptr) {
             connect(action, &QAction::triggered, this, handler);
@@ -262,7 +277,6 @@ void TVX30_Main::BuildTimers() {
 }
 
 void TVX30_Main::FormCreate() {
-    random_ = SeededRandom(static_cast<uint32_t>(std::time(nullptr)));
     state_.SlaveAddress = 6;
     state_.DeviceType = 5;
     state_.DeviceNumber = 2;
@@ -272,11 +286,11 @@ void TVX30_Main::FormCreate() {
     state_.DemoMode = false;
     state_.DemoTimerRunning = false;
     ShowDemoState();
-    Time_Lable->setText(QString::fromStdString(DateTimeText(clock_->Now())));
-    state_.CommunicationState = 0;
-    state_.ShownState = 0;
-    state_.CommunicationStep = 0;
-    state_.PictureAction = 0;
+    Time_Lable->setText(QString::fromStdString(DateTimeText(TimeSource().Now())));
+    state_.CommunicationState = LinkState::Closed;
+    state_.ShownState = LinkState::Closed;
+    state_.CommunicationStep = PollStep::Parameters;
+    state_.PictureAction = Picture::None;
     Image_Communication->SetSpeed(100);
     Image_Stop->SetSpeed(100);
     Image_Communication->Start();
@@ -286,17 +300,15 @@ void TVX30_Main::FormCreate() {
     state_.AwaitingReply = false;
     state_.RetryCount = 0;
     state_.EchoMatches = 0;
-    state_.LastSendTime = clock_->Milliseconds();
-    state_.CycleStartTime = clock_->Milliseconds();
+    state_.LastSendTime = TimeSource().Milliseconds();
+    state_.CycleStartTime = TimeSource().Milliseconds();
     state_.EchoBytes[0] = 0;
     state_.EchoBytes[1] = 0;
 
     const QDir folder(programFolder_);
-    settingFile_ = std::make_unique<IniFile>(folder.filePath(SettingFileName).toStdString());
-    languageFile_ = std::make_unique<IniFile>(folder.filePath(LanguageFileName).toStdString());
     // A settings file that cannot be written is no reason not to start: the
     // language still comes out as read.
-    state_.LanguageIndex = ReadLanguageSelect(*settingFile_).LanguageIndex;
+    state_.LanguageIndex = ReadLanguageSelect(settingFile_).LanguageIndex;
 
     ApplyMainTexts();
     ShowDemoState();
@@ -330,8 +342,6 @@ void TVX30_Main::FormCreate() {
 }
 
 void TVX30_Main::FormDestroy() {
-    settingFile_.reset();
-    languageFile_.reset();
     if (Timer2->isActive() && state_.RecordArmed) {
         SaveDayFile(state_);
     }
@@ -361,11 +371,6 @@ void TVX30_Main::FormShow() {
 
 bool TVX30_Main::CommunicationTimerRunning() const {
     return Timer2->isActive();
-}
-
-void TVX30_Main::SetSerialSettingForm(TRS232SettingForm* form) {
-    serialSettingForm_ = form;
-    link_->device = form != nullptr ? &form->Port() : nullptr;
 }
 
 void TVX30_Main::ShowDemoState() {

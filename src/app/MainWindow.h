@@ -1,11 +1,11 @@
 #pragma once
 
-#include "link/LinkContext.h"
-#include "link/LinkEvents.h"
-#include "link/ProgramState.h"
+#include "app/WindowContext.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
-#include "platform/Random.h"
+#include "session/LinkSession.h"
+#include "session/ProgramState.h"
+#include "session/SessionEvents.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -35,20 +35,16 @@ class TDisplayUnitSetting;
 class TFirstShow;
 class TRS232SettingForm;
 
-// Opens a document or web address with the desktop's "open" action; false
-// when it could not be opened (which the program ignores).
-using DocumentOpener = std::function<bool(const QUrl&)>;
-
 struct MainWindowSetup {
     QString ProgramFolder;             // empty: the folder of the executable
     const Clock* TimeSource = nullptr; // not owned; null: the system clock
     DocumentOpener OpenDocument;       // null: QDesktopServices::openUrl
 };
 
-// The main window. It owns the program state, the settings and language
-// files, the link and the four timers; every page is a class of its own.
-// The link reports what to show through the LinkEvents it implements.
-class TVX30_Main : public QMainWindow, public LinkEvents {
+// The main window. It owns the controller's session, the settings and
+// language files and the four timers; every page is a class of its own. The
+// session reports what to show through the SessionEvents it implements.
+class TVX30_Main : public QMainWindow, public SessionEvents {
     Q_OBJECT
 public:
     explicit TVX30_Main(MainWindowSetup setup = {}, QWidget* parent = nullptr);
@@ -57,18 +53,17 @@ public:
     ProgramState& State() { return state_; }
     const ProgramState& State() const { return state_; }
     const QString& ProgramFolder() const { return programFolder_; }
-    const Clock& TimeSource() const { return *clock_; }
-    // Seeded from the clock at start; the echo requests and the demo draw from it.
-    RandomSource& Random() { return random_; }
-    // What the link supervisor works with; its port is the port window's.
-    LinkContext& Link() { return *link_; }
-    // Both exist from start-up until the window is destroyed.
-    const IniFile& SettingFile() const { return *settingFile_; }
-    const IniFile& LanguageFile() const { return *languageFile_; }
+    const Clock& TimeSource() const { return session_.TimeSource(); }
+    // The controller's session: its port, link, recorder and demo.
+    LinkSession& Session() { return session_; }
+    const IniFile& SettingFile() const { return settingFile_; }
+    const IniFile& LanguageFile() const { return languageFile_; }
+    // What the other windows and the pages are given of the program.
+    const WindowContext& Context() const { return context_; }
 
     // The windows created after this one at start.
     void SetSplashWindow(TFirstShow* splash) { splash_ = splash; }
-    void SetSerialSettingForm(TRS232SettingForm* form);
+    void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
     void SetDisplayUnitSetting(TDisplayUnitSetting* window) { displayUnitSetting_ = window; }
 
@@ -132,7 +127,7 @@ public:
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
 
-    // What the link reports.
+    // What the session reports.
     void ReceiveNumShown(std::string_view text) override;
     void AdtcCountShown(std::string_view text) override;
     void ItemRowsRefreshed(ItemTable table) override;
@@ -157,15 +152,13 @@ private:
     // Timer4 and the demo menu caption follow the demo state.
     void ShowDemoState();
 
-    ProgramState state_;
     QString programFolder_;
-    std::unique_ptr<SystemClock> ownClock_;
-    const Clock* clock_ = nullptr;
     DocumentOpener openDocument_;
-    SeededRandom random_{0};
-    std::unique_ptr<LinkContext> link_;
-    std::unique_ptr<IniFile> settingFile_;
-    std::unique_ptr<IniFile> languageFile_;
+    LinkSession session_;
+    ProgramState& state_;
+    IniFile settingFile_;
+    IniFile languageFile_;
+    WindowContext context_;
     TFirstShow* splash_ = nullptr;
     TRS232SettingForm* serialSettingForm_ = nullptr;
     TDisplayUnitSetting* displayUnitSetting_ = nullptr;

@@ -6,11 +6,8 @@
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/MeterSheet.h"
-#include "demo/DemoMode.h"
-#include "demo/DemoTick.h"
 #include "history/CurveView.h"
 #include "views/AdtcTexts.h"
-#include "views/ItemDecoders.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -18,7 +15,7 @@
 namespace vx30 {
 
 void TVX30_Main::EnterDemoMode1Click() {
-    if (vx30::EnterDemoMode1Click(state_) == DemoClick::Ignored) {
+    if (session_.ToggleDemo() == DemoToggle::Ignored) {
         return;
     }
     ShowDemoState();
@@ -26,14 +23,11 @@ void TVX30_Main::EnterDemoMode1Click() {
 }
 
 void TVX30_Main::Timer4Timer() {
-    const DemoTickReport report = vx30::Timer4Timer(state_, *clock_, random_);
+    const DemoTickReport report = session_.TickDemo();
     if (!state_.DemoTimerRunning) {
         ShowDemoState();
     }
     TabSheet2->Apply(report.Redraw);
-    DecodeByteItems(state_);
-    DecodeWordItems(state_);
-    DecodeDWordItems(state_);
     TabSheet4->TextsChanged();
     if (report.TroubleCodeMade) {
         // The count beside the grid follows the made-up codes as it follows

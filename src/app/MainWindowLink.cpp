@@ -7,7 +7,6 @@
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/QtText.h"
-#include "link/LinkEntries.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -15,8 +14,7 @@
 namespace vx30 {
 
 void TVX30_Main::Image_StopClick() {
-    const StopImageAction action = vx30::Image_StopClick(*link_);
-    if (action == StopImageAction::OpenRs232Window) {
+    if (session_.Restart() == LinkRestart::OpenPortFirst) {
         Rs232SettingClick();
     }
 }

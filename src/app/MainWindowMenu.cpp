@@ -19,7 +19,7 @@ namespace vx30 {
 void TVX30_Main::LanguageSelect1Click() {
     const uint8_t remembered = state_.LanguageIndex;
     {
-        TLanguage_Select dialog(state_.LanguageIndex, *languageFile_, this);
+        TLanguage_Select dialog(state_.LanguageIndex, languageFile_, this);
         // OK with no language marked (one without a button is in use)
         // keeps the language as it is.
         if (dialog.exec() == QDialog::Accepted && dialog.MarkedIndex() >= 0) {
@@ -31,7 +31,7 @@ void TVX30_Main::LanguageSelect1Click() {
     }
     // The choice applies now even when it cannot be stored, but the user is
     // told that the next start will not remember it.
-    const IniWriteResult written = WriteLanguageSelect(*settingFile_, state_.LanguageIndex);
+    const IniWriteResult written = WriteLanguageSelect(settingFile_, state_.LanguageIndex);
     if (!written.Ok) {
         QMessageBox::warning(this, windowTitle(),
                              QString("The language choice could not be saved:\n%1")
@@ -44,9 +44,8 @@ void TVX30_Main::LanguageSelect1Click() {
 }
 
 void TVX30_Main::Rs232SettingClick() {
-    LeaveDemoMode(state_);
-    ShowDemoState();
-    TabSheet5->ShowIdentity(state_.Identity);
+    // The session tells DemoLeft, which shows the caption and the identity.
+    session_.LeaveDemo();
     if (serialSettingForm_ != nullptr) {
         serialSettingForm_->exec();
     }
@@ -67,12 +66,12 @@ void TVX30_Main::VX30ContextClick() {
 }
 
 void TVX30_Main::AboutVX30Click() {
-    TAboutVX30Remote about(*this, this);
+    TAboutVX30Remote about(context_, this);
     about.exec();
 }
 
 void TVX30_Main::AboutTervaneClick() {
-    TAboutTervaneCompany about(*this, this);
+    TAboutTervaneCompany about(context_, this);
     about.exec();
 }
 

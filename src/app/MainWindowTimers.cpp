@@ -8,7 +8,7 @@
 #include "app/MeterSheet.h"
 #include "history/CurveView.h"
 #include "history/Recorder.h"
-#include "link/LinkSupervisor.h"
+#include "link/LinkStates.h"
 #include "views/AdtcAlert.h"
 
 #include <QLabel>
@@ -17,7 +17,7 @@
 namespace vx30 {
 
 void TVX30_Main::Timer1Timer() {
-    Time_Lable->setText(QString::fromStdString(DateTimeText(clock_->Now())));
+    Time_Lable->setText(QString::fromStdString(DateTimeText(TimeSource().Now())));
     ShowLinkIndicator();
     QWidget* page = FirstPage->currentWidget();
     if (page == TabSheet1 && Timer2->isActive()) {
@@ -33,12 +33,11 @@ void TVX30_Main::Timer1Timer() {
 }
 
 void TVX30_Main::Timer2Timer() {
-    vx30::Timer2Timer(*link_);
+    session_.TickLink();
 }
 
 void TVX30_Main::Timer3Timer() {
-    const RecordTickResult result = RecordTimerTick(state_, *clock_, programFolder_.toStdString());
-    TabSheet2->Apply(result.Redraw);
+    TabSheet2->Apply(session_.TickRecorder().Redraw);
 }
 
 void TVX30_Main::ShowLinkIndicator() {
@@ -46,8 +45,7 @@ void TVX30_Main::ShowLinkIndicator() {
         return;
     }
     state_.ShownState = state_.CommunicationState;
-    // Odd states are the ones in which the link is at work.
-    const bool active = (state_.CommunicationState & 1) != 0;
+    const bool active = LinkActive(state_.CommunicationState);
     Image_Communication->setVisible(active);
     Image_Stop->setVisible(!active);
 }

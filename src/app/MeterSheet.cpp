@@ -3,7 +3,7 @@
 #include "app/CanvasView.h"
 #include "app/ClickableImage.h"
 #include "draw/ImageLists.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 
 namespace vx30 {
 

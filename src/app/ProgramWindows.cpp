@@ -9,20 +9,20 @@ namespace vx30 {
 ProgramWindows::ProgramWindows(ProgramWindowsSetup setup)
     : main_(std::make_unique<TVX30_Main>(std::move(setup.Main))),
       splash_(std::make_unique<TFirstShow>(setup.SplashTickMilliseconds)),
-      serialSetting_(std::make_unique<TRS232SettingForm>(*main_)),
-      displayUnitSetting_(std::make_unique<TDisplayUnitSetting>(*main_)) {
+      serialSetting_(std::make_unique<TRS232SettingForm>(main_->Context())),
+      displayUnitSetting_(std::make_unique<TDisplayUnitSetting>(main_->Context())) {
     main_->SetSplashWindow(splash_.get());
     main_->SetSerialSettingForm(serialSetting_.get());
     main_->SetDisplayUnitSetting(displayUnitSetting_.get());
 }
 
 ProgramWindows::~ProgramWindows() {
-    // The main window goes first: its destruction may still save the day
-    // file while the port window, which holds the port, exists.
-    main_.reset();
+    // The main window owns the session the other windows work on, so it goes
+    // last; its destruction still saves a recorded day.
     displayUnitSetting_.reset();
     serialSetting_.reset();
     splash_.reset();
+    main_.reset();
 }
 
 void ProgramWindows::ApplyStartOptions(const StartOptions& options) {

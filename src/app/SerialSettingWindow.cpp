@@ -1,6 +1,5 @@
 #include "app/SerialSettingWindow.h"
 
-#include "app/MainWindow.h"
 #include "app/PixelFont.h"
 #include "app/ShapeLamp.h"
 #include "app/UpDownControl.h"
@@ -78,8 +77,8 @@ std::string DevicePath(const QString& name) {
 }
 } // namespace
 
-TRS232SettingForm::TRS232SettingForm(TVX30_Main& main, QWidget* parent)
-    : QDialog(parent), main_(main) {
+TRS232SettingForm::TRS232SettingForm(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("RS232SettingForm");
     setWindowTitle("RS-232 Setting");
     setFixedSize(547, 347);
@@ -111,7 +110,7 @@ TRS232SettingForm::TRS232SettingForm(TVX30_Main& main, QWidget* parent)
     Label6 = MakeLabel(GroupBox1, "Label6", "Flow Control", 15, 233);
     ComboBox6 = MakeCombo(GroupBox1, "ComboBox6", 230, {"Xon/Xoff", "Hardware", "None"}, "None");
 
-    const ProgramState& state = main_.State();
+    const ProgramState& state = context_.State();
     Label7 = MakeLabel(GroupBox1, "Label7", "Slave Address", 275, 27);
     Edit1 = MakeEdit(GroupBox1, "Edit1", 24, state.SlaveAddress);
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), Edit1));
@@ -189,8 +188,8 @@ void TRS232SettingForm::showEvent(QShowEvent* event) {
 }
 
 void TRS232SettingForm::FormShow() {
-    const std::string content = main_.LanguageFile().ReadContentOrEmpty();
-    const uint8_t language = main_.State().LanguageIndex;
+    const std::string content = context_.LanguageFile.ReadContentOrEmpty();
+    const uint8_t language = context_.State().LanguageIndex;
     auto text = [&](const char* key, const char* builtInDefault) {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
@@ -216,11 +215,11 @@ void TRS232SettingForm::Edit1Change() {
         UpDown1->SetPosition(typed);
         typing_ = false;
     }
-    main_.State().SlaveAddress = static_cast<uint8_t>(UpDown1->Position());
+    context_.State().SlaveAddress = static_cast<uint8_t>(UpDown1->Position());
 }
 
 void TRS232SettingForm::UpDown1Changing(int position) {
-    main_.State().SlaveAddress = static_cast<uint8_t>(position);
+    context_.State().SlaveAddress = static_cast<uint8_t>(position);
     // While the user types, the box keeps the typed text until editing ends.
     if (!typing_) {
         Edit1->setText(QString::number(position));
@@ -240,7 +239,7 @@ void TRS232SettingForm::SetIdle(const QColor& lamp) {
 
 void TRS232SettingForm::ConnectButtomClick() {
     if (Connected()) {
-        DisconnectLink(main_.Link());
+        context_.Session.Disconnect();
         ConnectState->setToolTip(QString());
         SetIdle(LampGreen);
         return;
@@ -251,7 +250,8 @@ void TRS232SettingForm::ConnectButtomClick() {
     texts.DataBitsText = ComboBox3->currentText().trimmed().toStdString();
     texts.ParityText = ComboBox4->currentText().trimmed().toStdString();
     texts.StopBitsText = ComboBox5->currentText().trimmed().toStdString();
-    if (!port_.Open(texts)) {
+    std::string error;
+    if (!context_.Session.OpenPort(texts, error)) {
         CloseSerialPort();
         if (texts.PortName.empty()) {
             ConnectState->setToolTip("No port selected");
@@ -263,31 +263,31 @@ void TRS232SettingForm::ConnectButtomClick() {
     ConnectState->SetColour(LampLime);
     SelectPort->setEnabled(false);
     Edit1->setEnabled(false);
-    ConnectLink(main_.Link());
+    context_.Session.Connect();
     close();
 }
 
 void TRS232SettingForm::CloseSerialPort() {
-    vx30::CloseSerialPort(main_.Link());
+    context_.Session.Disconnect();
     SetIdle(LampRed);
     // Why the port failed goes on the lamp's tool tip: no box interrupts the user.
-    const SerialError& error = port_.LastError();
-    ConnectState->setToolTip(
-        error.Operation != nullptr ? QString::fromStdString(SerialErrorText(error)) : QString());
+    ConnectState->setToolTip(QString::fromStdString(context_.Session.PortErrorText()));
 }
 
 void TRS232SettingForm::ClosePortHandle() {
-    port_.Close();
+    context_.Session.ClosePort();
 }
 
 void TRS232SettingForm::RC_Data() {
-    if (port_.IsOpen() && !SerialRead(port_, ring_)) {
+    SerialPort& port = context_.Session.Port();
+    if (port.IsOpen() && !SerialRead(port, ring_)) {
         CloseSerialPort();
     }
 }
 
 void TRS232SettingForm::SD_Data(const uint8_t* bytes, int32_t n) {
-    if (port_.IsOpen() && !SerialWrite(port_, bytes, n)) {
+    SerialPort& port = context_.Session.Port();
+    if (port.IsOpen() && !SerialWrite(port, bytes, n)) {
         CloseSerialPort();
     }
 }

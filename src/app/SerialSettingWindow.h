@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowContext.h"
+
 #include "platform/SerialPort.h"
 #include "serial/RxRing.h"
 
@@ -16,19 +18,17 @@ class QPushButton;
 namespace vx30 {
 
 class ShapeLamp;
-class TVX30_Main;
 class UpDownControl;
 
 // The RS-232 Setting window: the port, the slave address, and the connect
-// button that opens the port and starts the link. It holds the port for the
-// whole run.
+// button that has the session open the port and start the link.
 class TRS232SettingForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TRS232SettingForm(TVX30_Main& main, QWidget* parent = nullptr);
+    explicit TRS232SettingForm(const WindowContext& context, QWidget* parent = nullptr);
 
     // The port the link talks through; closed until a connect succeeds.
-    SerialPort& Port() { return port_; }
+    SerialPort& Port() { return context_.Session.Port(); }
 
     // The connect button shows its connected picture.
     bool Connected() const { return connectImage_ != 0; }
@@ -91,8 +91,7 @@ private:
     void SetIdle(const QColor& lamp);
     void UpDown1Changing(int position);
 
-    TVX30_Main& main_;
-    SerialPort port_;
+    const WindowContext& context_;
     RxRing ring_;
     int connectImage_ = 0;
     bool typing_ = false;

@@ -1,9 +1,8 @@
 #include "ctl/LinkStart.h"
 
 #include "ctl/TickLoop.h"
-#include "link/LinkEntries.h"
+#include "ctl/ToolEvents.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 
 namespace vx30::ctl {
 
@@ -16,11 +15,12 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         Complain(context, options.PortPath + ": " + error);
         return LinkStartEnd::PortFailed;
     }
-    ConnectLink(session.Context());
+    session.Connect();
     const LoopEnd end = RunPeriods(
         [&] {
-            Timer2Timer(session.Context());
-            return state.CommunicationState == LinkState::Polling || LinkGaveUp(state);
+            session.TickLink();
+            return state.CommunicationState == LinkState::Polling ||
+                   LinkGaveUp(state.CommunicationState);
         },
         limitMs);
     if (end == LoopEnd::Stopped) {
@@ -41,7 +41,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
 }
 
 void EndLink(LinkSession& session) {
-    DisconnectLink(session.Context());
+    session.Disconnect();
 }
 
 } // namespace vx30::ctl

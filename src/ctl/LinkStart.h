@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ctl/CommandContext.h"
-#include "ctl/LinkSession.h"
+#include "session/LinkSession.h"
 
 namespace vx30::ctl {
 
@@ -14,7 +14,7 @@ enum class LinkStartEnd {
 };
 
 // Opens the port and connects exactly as the program does (echo handshake,
-// all 32 parameters, then polling), ticking Timer2 every 10 ms until the
+// all 32 parameters, then polling), ticking the link every 10 ms until the
 // link polls or gives up (or limitMs pass, when not negative). Complains on
 // stderr about a failure. Every end but Polling leaves the port closed.
 LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,

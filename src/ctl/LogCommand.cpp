@@ -2,7 +2,7 @@
 
 #include "ctl/DateTimeText.h"
 #include "ctl/ExitCodes.h"
-#include "ctl/LinkSession.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/TickLoop.h"
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
@@ -55,10 +55,11 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         return ExitFailure;
     }
 
-    LinkSession session(folder);
+    LinkSession session({folder});
+    ToolEvents events(session);
     session.State().SlaveAddress = link.SlaveAddress;
     const auto note = [&](const std::string& line) {
-        std::fprintf(context.Err, "%s %s\n", DateTimeText(session.ClockNow().Now(), ' ').c_str(),
+        std::fprintf(context.Err, "%s %s\n", DateTimeText(session.TimeSource().Now(), ' ').c_str(),
                      line.c_str());
         std::fflush(context.Err);
     };
@@ -67,17 +68,17 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         return ExitLinkFailed;
     }
     SerialPortReopener reopener(session, link.PortPath);
-    UnattendedLog log(session.Context(), session.Events(), reopener, note);
+    UnattendedLog log(session, events, reopener, note);
     log.Start();
 
     using SteadyClock = std::chrono::steady_clock;
     auto nextRecordTick = SteadyClock::now() + std::chrono::milliseconds(RecordPeriodMs);
     RunPeriods(
         [&] {
-            log.Timer2();
+            log.LinkTick();
             const auto now = SteadyClock::now();
             if (now >= nextRecordTick) {
-                log.Timer3();
+                log.RecordTick();
                 nextRecordTick += std::chrono::milliseconds(RecordPeriodMs);
                 if (nextRecordTick < now) {
                     nextRecordTick = now + std::chrono::milliseconds(RecordPeriodMs);

@@ -3,12 +3,12 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "ctl/TickLoop.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 
 #include <cerrno>
 #include <chrono>
@@ -73,7 +73,8 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return *exit;
     }
 
-    LinkSession session(context.ProgramFolder);
+    LinkSession session({context.ProgramFolder});
+    ToolEvents events(session);
     ProgramState& state = session.State();
     state.LanguageIndex = language.LanguageIndex;
     FillItemGridTexts(language, state.ItemTexts);
@@ -95,9 +96,9 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
     int writeError = 0;
     const LoopEnd end = RunPeriods(
         [&] {
-            Timer2Timer(session.Context());
+            session.TickLink();
             if (state.CommunicationState != LinkState::Polling) {
-                return LinkGaveUp(state);
+                return LinkGaveUp(state.CommunicationState);
             }
             if (state.CycleStartTime == cycleStart) {
                 return false;
@@ -105,7 +106,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
             // A new cycle began: the one before it has been read in full.
             cycleStart = state.CycleStartTime;
             block.clear();
-            const LocalDateTime now = session.ClockNow().Now();
+            const LocalDateTime now = session.TimeSource().Now();
             if (json) {
                 AppendMonitorJson(block, state, now);
                 block += '\n';
@@ -126,7 +127,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         },
         MillisecondsLeft(start, seconds));
 
-    const int32_t finalState = state.CommunicationState;
+    const LinkState finalState = state.CommunicationState;
     EndLink(session);
     if (writeError != 0) {
         if (writeError != EPIPE) {

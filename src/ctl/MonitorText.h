@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "platform/Clock.h"
 
 #include <string>

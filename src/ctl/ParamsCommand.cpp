@@ -4,6 +4,7 @@
 #include "ctl/JsonText.h"
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterTable.h"
 #include "ctl/StopSignal.h"
@@ -11,7 +12,6 @@
 #include "ctl/TickLoop.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
 
@@ -142,14 +142,14 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     for (const ParameterAssignment& assignment : assignments) {
         Parameter_to_Unit(units, assignment.Id - 1, assignment.Value);
     }
-    if (!UpLoadParameterClick(state)) {
+    if (!session.StartParameterWrite()) {
         EndLink(session);
         Complain(context, "the link would not take the parameter write");
         return ExitFailure;
     }
     ParameterWatch watch;
     const auto period = [&] {
-        Timer2Timer(session.Context());
+        session.TickLink();
         watch = UpLoadWatch(state);
         return watch.StopWatching;
     };
@@ -165,13 +165,13 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
             return ExitLinkFailed;
         }
     }
-    const int32_t finalState = state.CommunicationState;
+    const LinkState finalState = state.CommunicationState;
     EndLink(session);
     if (end == LoopEnd::TimedOut) {
         Complain(context, "the controller did not finish the write (it may still be in test mode)");
         return ExitLinkFailed;
     }
-    if (LinkGaveUp(state)) {
+    if (LinkGaveUp(finalState)) {
         Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
         return ExitLinkFailed;
     }
@@ -248,7 +248,8 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
     if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "params", language)) {
         return *exit;
     }
-    LinkSession session(context.ProgramFolder);
+    LinkSession session({context.ProgramFolder});
+    ToolEvents events(session);
     if (reading) {
         return ReadParameters(session, link, format, language, context);
     }

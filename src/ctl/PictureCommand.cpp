@@ -3,12 +3,12 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/ProgramFolder.h"
 #include "ctl/ProgressLine.h"
 #include "ctl/TickLoop.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
@@ -23,14 +23,14 @@ namespace {
 
 enum class PictureCommandAction { Upload, Download, Default };
 
-bool StartAction(PictureCommandAction action, LinkContext& link) {
+bool StartAction(PictureCommandAction action, LinkSession& session) {
     switch (action) {
     case PictureCommandAction::Upload:
-        return UploadPictureClick(link);
+        return session.StartPictureUpload();
     case PictureCommandAction::Download:
-        return DownloadPictureClick(link);
+        return session.StartPictureDownload();
     case PictureCommandAction::Default:
-        return DefaultPictureClick(link);
+        return session.StartDefaultPicture();
     }
     return false;
 }
@@ -97,7 +97,8 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return *exit;
     }
 
-    LinkSession session(context.ProgramFolder);
+    LinkSession session({context.ProgramFolder});
+    ToolEvents events(session);
     ProgramState& state = session.State();
     const std::string file = wordsExpected == 2 ? words[1] : std::string();
     if (action == PictureCommandAction::Upload) {
@@ -131,27 +132,27 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
     }
 
     ProgressLine progress(context.Err);
-    session.Events().OnProgress = [&](int32_t blocks) { progress.Show(blocks); };
-    if (!StartAction(action, session.Context())) {
+    events.OnProgress = [&](int32_t blocks) { progress.Show(blocks); };
+    if (!StartAction(action, session)) {
         EndLink(session);
         Complain(context, "the link would not take the picture action");
         return ExitFailure;
     }
     const LoopEnd end = RunPeriods(
         [&] {
-            Timer2Timer(session.Context());
-            return state.PictureAction == Picture::None || LinkGaveUp(state);
+            session.TickLink();
+            return state.PictureAction == Picture::None || LinkGaveUp(state.CommunicationState);
         },
         -1);
     progress.Finish();
     if (end == LoopEnd::Stopped) {
-        CancelActionClick(session.Context());
+        session.CancelPictureAction();
         EndLink(session);
         Complain(context, "cancelled");
         return ExitLinkFailed;
     }
-    const bool gaveUp = LinkGaveUp(state);
-    const int32_t finalState = state.CommunicationState;
+    const bool gaveUp = LinkGaveUp(state.CommunicationState);
+    const LinkState finalState = state.CommunicationState;
     const bool lime = state.PictureState == LampColour::Lime;
     EndLink(session);
     if (gaveUp) {

@@ -1,19 +1,17 @@
 #include "ctl/UnattendedLog.h"
 
 #include "history/DayFile.h"
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 #include "link/LinkTiming.h"
 
 namespace vx30::ctl {
 
-UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReopener& reopener,
+UnattendedLog::UnattendedLog(LinkSession& session, ToolEvents& events, PortReopener& reopener,
                              std::function<void(const std::string&)> note)
-    : link_(link), reopener_(reopener), note_(std::move(note)) {
+    : session_(session), state_(session.State()), reopener_(reopener), note_(std::move(note)) {
     events.KeepRecording = true;
     events.OnArmed = [this](const ArmResult& result) {
-        std::string line = "recording to " + link_.state.RecordFileName;
+        std::string line = "recording to " + state_.RecordFileName;
         if (result.Load == RecordFileLoad::Whole || result.Load == RecordFileLoad::Short) {
             line += " (continuing the day's file)";
         } else if (result.Load == RecordFileLoad::Failed) {
@@ -24,10 +22,10 @@ UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReope
     events.OnDisarmed = [this](DaySave save) {
         if (save == DaySave::Saved) {
             unsaved_ = false;
-            note_("saved " + link_.state.RecordFileName);
+            note_("saved " + state_.RecordFileName);
         } else if (save == DaySave::Failed) {
             unsaved_ = true;
-            note_("cannot save " + link_.state.RecordFileName +
+            note_("cannot save " + state_.RecordFileName +
                   "; the samples stay in memory until a save succeeds");
         }
     };
@@ -36,55 +34,55 @@ UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReope
 void UnattendedLog::Start() {
     waiting_ = false;
     wasPolling_ = false;
-    ConnectLink(link_);
+    session_.Connect();
 }
 
-void UnattendedLog::Timer2() {
-    const int32_t now = link_.clock.Milliseconds();
+void UnattendedLog::LinkTick() {
+    const int32_t now = session_.TimeSource().Milliseconds();
     if (waiting_) {
         if (TimeReached(now, failedAt_, ReconnectDelayMs)) {
             TryAgain(now);
         }
         return;
     }
-    Timer2Timer(link_);
-    const bool polling = link_.state.CommunicationState == LinkState::Polling;
+    session_.TickLink();
+    const bool polling = state_.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
-        note_("connected to " + link_.state.Identity.BarcodeNo);
+        note_("connected to " + state_.Identity.BarcodeNo);
     }
     wasPolling_ = polling;
-    if (LinkGaveUp(link_.state)) {
+    if (LinkGaveUp(state_.CommunicationState)) {
         Failed(now);
     }
 }
 
-void UnattendedLog::Timer3() {
-    const RecordTickResult result = RecordTimerTick(link_.state, link_.clock, link_.programFolder);
+void UnattendedLog::RecordTick() {
+    const RecordTickResult result = session_.TickRecorder();
     if (result.DayChanged) {
-        note_("a new day: recording to " + link_.state.RecordFileName);
+        note_("a new day: recording to " + state_.RecordFileName);
     }
     if (result.Save == DaySave::Failed) {
-        note_("cannot save " + link_.state.RecordFileName + "; trying again at the next save");
+        note_("cannot save " + state_.RecordFileName + "; trying again at the next save");
     }
 }
 
 bool UnattendedLog::Stop() {
     // A save that goes through here (armed) clears unsaved_ by the hook.
-    DisconnectLink(link_);
+    session_.Disconnect();
     waiting_ = false;
     return SaveKept();
 }
 
 int32_t UnattendedLog::RecordedSeconds() const {
     int32_t count = 0;
-    for (uint8_t present : link_.state.LiveRecord->Presence) {
+    for (uint8_t present : state_.LiveRecord->Presence) {
         count += present != 0 ? 1 : 0;
     }
     return count;
 }
 
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(link_.state.CommunicationState) + "; trying again in " +
+    note_(LinkFailureText(state_.CommunicationState) + "; trying again in " +
           std::to_string(ReconnectDelayMs / 1000) + " s");
     waiting_ = true;
     failedAt_ = now;
@@ -95,9 +93,9 @@ bool UnattendedLog::SaveKept() {
     if (!unsaved_) {
         return true;
     }
-    if (SaveDayFile(link_.state)) {
+    if (SaveDayFile(state_)) {
         unsaved_ = false;
-        note_("saved " + link_.state.RecordFileName);
+        note_("saved " + state_.RecordFileName);
         return true;
     }
     return false;
@@ -107,12 +105,12 @@ void UnattendedLog::TryAgain(int32_t now) {
     failedAt_ = now;
     // Both ways of starting again replace the live record.
     if (!SaveKept()) {
-        note_("cannot save " + link_.state.RecordFileName + " yet; trying again in " +
+        note_("cannot save " + state_.RecordFileName + " yet; trying again in " +
               std::to_string(ReconnectDelayMs / 1000) + " s");
         return;
     }
-    if (link_.device != nullptr && link_.device->IsOpen()) {
-        Image_StopClick(link_);
+    if (session_.Device().IsOpen()) {
+        session_.Restart();
         waiting_ = false;
         note_("connecting again");
         return;
@@ -123,7 +121,7 @@ void UnattendedLog::TryAgain(int32_t now) {
               std::to_string(ReconnectDelayMs / 1000) + " s");
         return;
     }
-    ConnectLink(link_);
+    session_.Connect();
     waiting_ = false;
     note_("port open again; connecting");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ctl/LinkSession.h"
+#include "ctl/ToolEvents.h"
 #include "history/Recorder.h"
-#include "link/LinkContext.h"
+#include "session/LinkSession.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,19 +30,19 @@ class UnattendedLog {
 public:
     static constexpr int32_t ReconnectDelayMs = 5000;
 
-    // events must be the link's events; the log takes its recording hooks.
-    // note gets one line for a person per thing worth knowing.
-    UnattendedLog(LinkContext& link, SessionEvents& events, PortReopener& reopener,
+    // events must be the session's events; the log takes its recording
+    // hooks. note gets one line for a person per thing worth knowing.
+    UnattendedLog(LinkSession& session, ToolEvents& events, PortReopener& reopener,
                   std::function<void(const std::string&)> note);
 
     // Connects on the open port.
     void Start();
 
-    // Timer2, every 10 ms: the link's tick, or the wait for the next try.
-    void Timer2();
+    // Every 10 ms: the link's tick, or the wait for the next try.
+    void LinkTick();
 
-    // Timer3, every 500 ms: the recorder's tick.
-    void Timer3();
+    // Every 500 ms: the recorder's tick.
+    void RecordTick();
 
     // The disconnect: the port closed, the day file saved. True when every
     // recorded second is in the day file.
@@ -58,7 +58,8 @@ private:
     void TryAgain(int32_t now);
     bool SaveKept();
 
-    LinkContext& link_;
+    LinkSession& session_;
+    ProgramState& state_;
     PortReopener& reopener_;
     std::function<void(const std::string&)> note_;
     bool waiting_ = false;

@@ -2,42 +2,41 @@
 
 namespace vx30 {
 
-bool DemoModeAllowed(const LinkFields& link) {
-    return link.CommunicationState == 0 || link.CommunicationState == 2 ||
-           link.CommunicationState == 6;
+bool DemoModeAllowed(LinkState link) {
+    return link == LinkState::Closed || link == LinkState::ConnectFailed ||
+           link == LinkState::PollFailed;
 }
 
-DemoClick EnterDemoMode1Click(ProgramState& state) {
-    if (!DemoModeAllowed(state)) {
-        return DemoClick::Ignored;
+DemoToggle ToggleDemoMode(DemoFields& demo, LinkState link, IdentityTexts& identity,
+                         LiveTables& tables) {
+    if (!DemoModeAllowed(link)) {
+        return DemoToggle::Ignored;
     }
-    if (state.DemoMode) {
-        state.DemoMode = false;
-        state.DemoTimerRunning = false;
-        state.Identity.FirmwareVersion.clear();
-        return DemoClick::Left;
+    if (demo.DemoMode) {
+        LeaveDemoMode(demo, identity);
+        return DemoToggle::Left;
     }
-    state.DemoMode = true;
-    state.DemoTimerRunning = true;
-    state.Identity.FirmwareVersion = "Demo Mode";
-    state.Identity.BarcodeNo.clear();
-    state.Identity.DeviceAddress.clear();
-    for (ByteItemEntry& entry : state.J1939ByteItems) {
+    demo.DemoMode = true;
+    demo.DemoTimerRunning = true;
+    identity.FirmwareVersion = "Demo Mode";
+    identity.BarcodeNo.clear();
+    identity.DeviceAddress.clear();
+    for (ByteItemEntry& entry : tables.J1939ByteItems) {
         entry.valid = 1;
     }
-    for (WordItemEntry& entry : state.J1939WordItems) {
+    for (WordItemEntry& entry : tables.J1939WordItems) {
         entry.valid = 1;
     }
-    for (DWordItemEntry& entry : state.J1939DWordItems) {
+    for (DWordItemEntry& entry : tables.J1939DWordItems) {
         entry.valid = 1;
     }
-    return DemoClick::Entered;
+    return DemoToggle::Entered;
 }
 
-void LeaveDemoMode(ProgramState& state) {
-    state.DemoMode = false;
-    state.DemoTimerRunning = false;
-    state.Identity.FirmwareVersion.clear();
+void LeaveDemoMode(DemoFields& demo, IdentityTexts& identity) {
+    demo.DemoMode = false;
+    demo.DemoTimerRunning = false;
+    identity.FirmwareVersion.clear();
 }
 
 const char* DemoMenuCaption(uint8_t languageIndex, bool demoMode) {

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "link/ProgramState.h"
+#include "demo/DemoFields.h"
+#include "link/LinkStates.h"
+#include "protocol/LiveTables.h"
+#include "views/ItemTexts.h"
 
 #include <cstdint>
 
@@ -8,19 +11,20 @@ namespace vx30 {
 
 // Demo mode may start only while the link is stopped or has failed
 // (CommunicationState 0, 2 or 6).
-bool DemoModeAllowed(const LinkFields& link);
+bool DemoModeAllowed(LinkState link);
 
-enum class DemoClick { Ignored, Entered, Left };
+enum class DemoToggle { Ignored, Entered, Left };
 
-// The "Enter Demo Mode" / "Stop Demo Mode" menu item. Entering marks every
+// Enters demo mode, or leaves it when it is on. Entering marks every
 // item-table entry valid and shows "Demo Mode" as the firmware version; the
 // wave continues where an earlier run left it. The window then starts or
-// stops Timer4 to match DemoTimerRunning and sets the caption anew.
-DemoClick EnterDemoMode1Click(ProgramState& state);
+// stops its demo timer to match DemoTimerRunning and sets the caption anew.
+DemoToggle ToggleDemoMode(DemoFields& demo, LinkState link, IdentityTexts& identity,
+                         LiveTables& tables);
 
-// Leaving demo mode from the RS-232 Setting menu item and the stop image:
-// demo off, Timer4 stopped, the firmware-version box emptied.
-void LeaveDemoMode(ProgramState& state);
+// Leaving demo mode when the link is to start: demo off, its timer stopped,
+// the firmware-version box emptied.
+void LeaveDemoMode(DemoFields& demo, IdentityTexts& identity);
 
 // Caption of the menu item in a language (1 Traditional Chinese, 2
 // Simplified Chinese, anything else English), UTF-8.

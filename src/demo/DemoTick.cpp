@@ -39,8 +39,9 @@ void MoveWave(DemoFields& demo) {
     }
 }
 
-void WriteItems(ProgramState& state) {
-    const double phase = state.DemoPhase;
+void WriteItems(const DemoFields& demo, const DemoTarget& target) {
+    LiveTables& state = target.Tables;
+    const double phase = demo.DemoPhase;
     const int32_t a = RoundToEven(phase * 1.25);
     for (ByteItemEntry& entry : state.J1939ByteItems) {
         entry.value = static_cast<uint8_t>(a);
@@ -66,25 +67,27 @@ void WriteItems(ProgramState& state) {
         state.J1939DWordItems[total.Entry].value += total.Step;
     }
 
-    state.EstimatedRange = (state.J1939WordItems[WordEntryFuelEconomy].value / 512.0) *
-                           state.Settings.FuelTank *
+    target.EstimatedRange = (state.J1939WordItems[WordEntryFuelEconomy].value / 512.0) *
+                            target.FuelTank *
                            state.J1939ByteItems[ByteEntryFuelLevel].value * 0.004;
 }
 
-void RecordDemoSecond(ProgramState& state, const LocalDateTime& now, DemoTickReport& report) {
+void RecordDemoSecond(const DemoTarget& target, const LocalDateTime& now,
+                      DemoTickReport& report) {
+    RecorderFields& state = target.Recorder;
     const int32_t second = SecondOfDay(now);
     if (second == state.LastRecordSecond) {
         return;
     }
     const int16_t day = static_cast<int16_t>(now.Day);
     if (second != 0 && day == state.LastRecordDay) {
-        report.Sampled = RecordSample(*state.LiveRecord, state, second);
+        report.Sampled = RecordSample(*state.LiveRecord, target.Tables, second);
         if (report.Sampled) {
             report.Redraw = LiveFollow(state, second, now);
         }
     } else {
         ClearLiveRecord(state);
-        report.Sampled = RecordSample(*state.LiveRecord, state, second);
+        report.Sampled = RecordSample(*state.LiveRecord, target.Tables, second);
         report.Redraw = FollowCurrentMinute(state, now);
         state.LastRecordDay = day;
     }
@@ -93,22 +96,24 @@ void RecordDemoSecond(ProgramState& state, const LocalDateTime& now, DemoTickRep
 
 } // namespace
 
-DemoTickReport Timer4Timer(ProgramState& state, const Clock& clock, RandomSource& random) {
+DemoTickReport DemoTick(DemoFields& demo, const DemoTarget& target, const Clock& clock,
+                        RandomSource& random) {
     DemoTickReport report;
-    if (!state.DemoMode) {
-        state.DemoTimerRunning = false;
+    if (!demo.DemoMode) {
+        demo.DemoTimerRunning = false;
     }
-    MoveWave(state);
-    WriteItems(state);
-    RecordDemoSecond(state, clock.Now(), report);
+    MoveWave(demo);
+    WriteItems(demo, target);
+    RecordDemoSecond(target, clock.Now(), report);
 
-    const int32_t e = static_cast<int32_t>(state.DemoPhase);
+    LiveTables& tables = target.Tables;
+    const int32_t e = static_cast<int32_t>(demo.DemoPhase);
     if (e <= 80 && e % 20 == 0) {
-        MakeDemoTroubleCode(state, state.J1939DWordItems[DWordEntryHours].value, random);
-        state.ParameterList[AlertParameter].value = 1;
+        MakeDemoTroubleCode(tables, tables.J1939DWordItems[DWordEntryHours].value, random);
+        tables.ParameterList[AlertParameter].value = 1;
         report.TroubleCodeMade = true;
-    } else if (e >= 100 && state.DemoRising) {
-        state.ParameterList[AlertParameter].value = 0;
+    } else if (e >= 100 && demo.DemoRising) {
+        tables.ParameterList[AlertParameter].value = 0;
     }
     return report;
 }

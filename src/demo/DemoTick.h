@@ -1,9 +1,13 @@
 #pragma once
 
-#include "platform/Random.h"
+#include "demo/DemoFields.h"
 #include "history/CurveViewState.h"
-#include "link/ProgramState.h"
+#include "history/RecorderFields.h"
 #include "platform/Clock.h"
+#include "platform/Random.h"
+#include "protocol/LiveTables.h"
+
+#include <cstdint>
 
 namespace vx30 {
 
@@ -19,11 +23,20 @@ struct DemoTickReport {
     CurveRedraw Redraw;           // for the curve page
 };
 
-// The demo timer's tick (Timer4, once a second): the wave moves one step,
+// What the demo writes besides its own fields.
+struct DemoTarget {
+    LiveTables& Tables;
+    RecorderFields& Recorder;
+    double& EstimatedRange;
+    int32_t FuelTank; // litres, the settings window's
+};
+
+// The demo timer's tick (once a second): the wave moves one step,
 // the item tables take their made-up values, the totals count up, trouble
 // codes come at fixed points of the wave, and the live record gets the
 // second without any day file. When demo mode is off already, the tick stops
 // the timer and still runs to its end.
-DemoTickReport Timer4Timer(ProgramState& state, const Clock& clock, RandomSource& random);
+DemoTickReport DemoTick(DemoFields& demo, const DemoTarget& target, const Clock& clock,
+                        RandomSource& random);
 
 } // namespace vx30

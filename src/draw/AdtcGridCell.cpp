@@ -1,6 +1,6 @@
 #include "draw/AdtcGridCell.h"
 
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "platform/CanvasFonts.h"
 
 namespace vx30 {
@@ -90,7 +90,7 @@ AdtcCellLayout LayoutAdtcCell(const ProgramState& state, int column, int row,
     return layout;
 }
 
-void StringGrid2DrawCell(QPainter& painter, const CanvasRect& cell, int column, int row,
+void DrawAdtcGridCell(QPainter& painter, const CanvasRect& cell, int column, int row,
                          const ProgramState& state, const GaugeImageList* imageList24x24) {
     if (!painter.isActive()) {
         return;

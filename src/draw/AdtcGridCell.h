@@ -64,7 +64,7 @@ AdtcCellLayout LayoutAdtcCell(const ProgramState& state, int column, int row,
 // usual way: draws the layout above with the painter's current font, which
 // the grid sets to AdtcGridFont(). Lamp pictures come from imageList24x24
 // (none when null). The painter's state is left as it was.
-void StringGrid2DrawCell(QPainter& painter, const CanvasRect& cell, int column, int row,
+void DrawAdtcGridCell(QPainter& painter, const CanvasRect& cell, int column, int row,
                          const ProgramState& state, const GaugeImageList* imageList24x24);
 
 } // namespace vx30

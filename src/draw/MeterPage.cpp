@@ -1,6 +1,6 @@
 #include "draw/MeterPage.h"
 
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 
 #include <QPainter>
 

@@ -41,13 +41,13 @@ CurveRedraw ShowCurveItem(RecorderFields& recorder, const GraphSurfaceMetrics& s
     return redraw;
 }
 
-CurveRedraw CurveItemButtonClick(RecorderFields& recorder, int button,
+CurveRedraw ChooseCurveItem(RecorderFields& recorder, int button,
                                  const GraphSurfaceMetrics& surface) {
     recorder.CurveView.SelectedCurveItem = static_cast<uint8_t>(ClampCurveItem(button + 1));
     return ShowCurveItem(recorder, surface);
 }
 
-CurveRedraw TimeScalSelectChange(RecorderFields& recorder, int index,
+CurveRedraw ChangeCurveWindow(RecorderFields& recorder, int index,
                                  const GraphSurfaceMetrics& surface) {
     if (!IsTimeWindowIndex(index)) {
         return {};
@@ -62,7 +62,7 @@ CurveRedraw TimeScalSelectChange(RecorderFields& recorder, int index,
     return AxesAndCurve();
 }
 
-CurveRedraw TimeScrollBarScroll(RecorderFields& recorder, int32_t position) {
+CurveRedraw ScrollCurve(RecorderFields& recorder, int32_t position) {
     recorder.CurveView.ScrollPosition = position;
     CurveRedraw redraw = FitWindow(recorder.CurveView);
     redraw.Curve = true;
@@ -75,7 +75,7 @@ void ResetViewToLive(RecorderFields& recorder) {
     recorder.CurveView.History_Date.clear();
 }
 
-LoadButtonAction LoadCurveFileButtonClick(RecorderFields& recorder, const Clock& clock) {
+LoadButtonAction ToggleCurveFile(RecorderFields& recorder, const Clock& clock) {
     LoadButtonAction action;
     if (!recorder.ViewingFile) {
         action.OpenDialog = true;

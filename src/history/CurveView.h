@@ -25,16 +25,16 @@ CurveRedraw FitWindow(CurveViewState& view);
 // and the chosen window, axes and curve redrawn.
 CurveRedraw ShowCurveItem(RecorderFields& recorder, const GraphSurfaceMetrics& surface);
 
-// ButtonGroup1Items0Click .. Items7Click: button 0..7 chooses item button + 1.
-CurveRedraw CurveItemButtonClick(RecorderFields& recorder, int button,
+// One of the eight item buttons: button 0..7 chooses item button + 1.
+CurveRedraw ChooseCurveItem(RecorderFields& recorder, int button,
                                  const GraphSurfaceMetrics& surface);
 
 // A new entry of the time-scale list; an index outside 0..6 changes nothing.
-CurveRedraw TimeScalSelectChange(RecorderFields& recorder, int index,
+CurveRedraw ChangeCurveWindow(RecorderFields& recorder, int index,
                                  const GraphSurfaceMetrics& surface);
 
 // The scroll bar moved to position (first minute of the window).
-CurveRedraw TimeScrollBarScroll(RecorderFields& recorder, int32_t position);
+CurveRedraw ScrollCurve(RecorderFields& recorder, int32_t position);
 
 // The load button: while a file is shown it returns to the live record at
 // the current minute; otherwise the window must run the file dialog and,
@@ -43,7 +43,7 @@ struct LoadButtonAction {
     bool OpenDialog = false;
     CurveRedraw Redraw;
 };
-LoadButtonAction LoadCurveFileButtonClick(RecorderFields& recorder, const Clock& clock);
+LoadButtonAction ToggleCurveFile(RecorderFields& recorder, const Clock& clock);
 
 // Reads path into the viewed record and shows it from 00:00. A file that
 // cannot be opened or read leaves the page on the live record, undrawn.

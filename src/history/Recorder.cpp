@@ -18,10 +18,11 @@ DaySave Save(const RecorderFields& recorder) {
 
 } // namespace
 
-ArmResult ArmRecording(ProgramState& state, const Clock& clock, const std::string& programFolder) {
+ArmResult ArmRecording(RecorderFields& state, const std::string& barcode, const Clock& clock,
+                       const std::string& programFolder) {
     ArmResult result;
     const LocalDateTime now = clock.Now();
-    const std::string fileName = DayFilePath(programFolder, now, state.Identity.BarcodeNo);
+    const std::string fileName = DayFilePath(programFolder, now, barcode);
     if (state.RecordArmed) {
         result.PreviousSave = Save(state);
     }
@@ -50,10 +51,11 @@ DaySave DisarmRecording(RecorderFields& recorder) {
     return save;
 }
 
-RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
-                                 const std::string& programFolder) {
+RecordTickResult RecordTimerTick(RecorderFields& state, const LiveTables& tables,
+                                 bool linkTimerRunning, const std::string& barcode,
+                                 const Clock& clock, const std::string& programFolder) {
     RecordTickResult result;
-    if (!state.LinkTimerRunning || !state.RecordArmed) {
+    if (!linkTimerRunning || !state.RecordArmed) {
         return result;
     }
     const LocalDateTime now = clock.Now();
@@ -63,7 +65,7 @@ RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
     }
     const int16_t day = static_cast<int16_t>(now.Day);
     if (second != 0 && day == state.LastRecordDay) {
-        result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        result.Sampled = RecordSample(*state.LiveRecord, tables, second);
         if (result.Sampled) {
             result.Redraw = LiveFollow(state, second, now);
         }
@@ -75,9 +77,9 @@ RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
     } else {
         result.DayChanged = true;
         result.Save = Save(state);
-        state.RecordFileName = DayFilePath(programFolder, now, state.Identity.BarcodeNo);
+        state.RecordFileName = DayFilePath(programFolder, now, barcode);
         result.Load = LoadDayFile(state);
-        result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        result.Sampled = RecordSample(*state.LiveRecord, tables, second);
         result.Redraw = FollowCurrentMinute(state, now);
         state.LastRecordDay = day;
     }

@@ -2,7 +2,8 @@
 
 #include "history/CurveViewState.h"
 #include "history/RecordFile.h"
-#include "link/ProgramState.h"
+#include "history/RecorderFields.h"
+#include "protocol/LiveTables.h"
 #include "platform/Clock.h"
 
 #include <string>
@@ -19,13 +20,14 @@ struct ArmResult {
     CurveRedraw Redraw;
 };
 
-// Starts recording into today's day file of the controller in the bar-code
-// box: the file is loaded into the live record, the curve page goes back to
+// Starts recording into today's day file of the controller with this bar
+// code: the file is loaded into the live record, the curve page goes back to
 // live at the current minute. When recording was armed already, the live
 // record is saved to its file first, so no sample is lost by the reload; if
 // that save fails and the file name is the same, the live record is kept as
 // it is instead of being replaced by the older file.
-ArmResult ArmRecording(ProgramState& state, const Clock& clock, const std::string& programFolder);
+ArmResult ArmRecording(RecorderFields& recorder, const std::string& barcode, const Clock& clock,
+                       const std::string& programFolder);
 
 // Ends recording, saving the live record first when recording was armed.
 DaySave DisarmRecording(RecorderFields& recorder);
@@ -42,7 +44,8 @@ struct RecordTickResult {
 // armed, one sample per second of the clock, a save each time a ten-minute
 // block of the day begins, and on a new day a save under the old name and a
 // fresh record under the new one.
-RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
-                                 const std::string& programFolder);
+RecordTickResult RecordTimerTick(RecorderFields& recorder, const LiveTables& tables,
+                                 bool linkTimerRunning, const std::string& barcode,
+                                 const Clock& clock, const std::string& programFolder);
 
 } // namespace vx30

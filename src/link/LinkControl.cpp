@@ -1,6 +1,5 @@
 #include "link/LinkControl.h"
 
-#include "history/Recorder.h"
 #include "link/PictureTransfer.h"
 
 namespace vx30 {
@@ -21,20 +20,18 @@ void AcceptReply(LinkFields& link) {
 }
 
 void SetLinkTimer(LinkContext& link, bool running) {
-    if (link.state.LinkTimerRunning == running) {
+    if (link.data.LinkTimerRunning == running) {
         return;
     }
-    link.state.LinkTimerRunning = running;
-    link.events.LinkTimerSwitched(running);
+    link.data.LinkTimerRunning = running;
+    link.observer.LinkTimerSwitched(running);
 }
 
-DaySave StopWithState(LinkContext& link, int32_t s) {
-    link.state.CommunicationState = s;
+void StopWithState(LinkContext& link, LinkState s) {
+    link.data.CommunicationState = s;
     SetLinkTimer(link, false);
     EndPictureAction(link, LampColour::Red);
-    const DaySave save = DisarmRecording(link.state);
-    link.events.RecordingDisarmed(save);
-    return save;
+    link.observer.LinkStopped();
 }
 
 } // namespace vx30

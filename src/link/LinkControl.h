@@ -1,6 +1,5 @@
 #pragma once
 
-#include "history/Recorder.h"
 #include "link/LinkContext.h"
 
 #include <cstdint>
@@ -19,10 +18,10 @@ void AcceptReply(LinkFields& link);
 // Starts or stops Timer2 (LinkTimerRunning); tells the window on a change.
 void SetLinkTimer(LinkContext& link, bool running);
 
-// Stop with state s: CommunicationState = s, Timer2 stopped, recording
-// ended (the day file saved). A pending picture action ends with the red
-// lamp: it cannot go on over a failed link, and a restart's echo bytes would
-// overwrite its stage and block. Returns the day file's save.
-DaySave StopWithState(LinkContext& link, int32_t s);
+// Stop with state s: CommunicationState = s, Timer2 stopped, then the
+// observer hears of it (the session ends recording there). A pending picture
+// action ends with the red lamp: it cannot go on over a failed link, and a
+// restart's echo bytes would overwrite its stage and block.
+void StopWithState(LinkContext& link, LinkState s);
 
 } // namespace vx30

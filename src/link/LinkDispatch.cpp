@@ -1,6 +1,5 @@
 #include "link/LinkDispatch.h"
 
-#include "history/Recorder.h"
 #include "link/LinkControl.h"
 #include "link/LinkStates.h"
 #include "link/LinkTexts.h"
@@ -9,29 +8,27 @@
 #include "link/PictureTransfer.h"
 #include "protocol/AdtcMessages.h"
 #include "protocol/EchoMessage.h"
-#include "protocol/Identity.h"
 #include "protocol/ItemMessages.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ParameterMessages.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TestModeMessage.h"
 #include "serial/RxRingOps.h"
-#include "views/ItemDecoders.h"
 
 namespace vx30 {
 
 namespace {
 
-bool AtPollStep(const LinkFields& fields, int32_t step) {
+bool AtPollStep(const LinkFields& fields, PollStep step) {
     return fields.CommunicationState == LinkState::Polling && fields.CommunicationStep == step;
 }
 
 void ShowAdtcCount(LinkContext& link) {
-    link.events.AdtcCountShown(AdtcNumberText(link.state.ADTC_Number).View());
+    link.observer.AdtcCountShown(AdtcNumberText(link.data.ADTC_Number).View());
 }
 
 void EchoAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (!EchoReplyMatches(state.RxRing, state.EchoBytes[0], state.EchoBytes[1])) {
         return; // the echo times out and goes again with new bytes
     }
@@ -45,15 +42,14 @@ void EchoAnswer(LinkContext& link) {
 }
 
 void ParametersAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     DecodeReadParameters(state.RxRing, state);
     if (state.CommunicationState == LinkState::ReadingIdentity) {
         if (!AllParametersValid(state)) {
             return;
         }
-        ShowIdentity(state.Identity, state);
-        link.events.IdentityShown();
-        link.events.RecordingArmed(ArmRecording(state, link.clock, link.programFolder));
+        link.observer.IdentityRead();
+        link.observer.PollingBegins();
         state.CommunicationState = LinkState::Polling;
         state.CommunicationStep = PollStep::Parameters;
         AcceptReply(state);
@@ -74,23 +70,22 @@ void ParametersAnswer(LinkContext& link) {
     }
 }
 
-// Codes 34, 35, 36: decode, move on when the set is complete, then the item
-// list's texts of that table.
-template <typename Decode, typename Complete, typename Texts>
-void ItemsAnswer(LinkContext& link, Decode decode, Complete complete, Texts texts, int32_t step,
-                 ItemTable table) {
-    ProgramState& state = link.state;
+// Codes 34, 35, 36: decode, move on to the next step when the set is
+// complete, then tell the observer which table was refilled.
+template <typename Decode, typename Complete>
+void ItemsAnswer(LinkContext& link, Decode decode, Complete complete, PollStep step,
+                 PollStep next, ItemTable table) {
+    LinkData& state = link.data;
     decode(state.RxRing, state);
     if (AtPollStep(state, step) && complete(state)) {
-        state.CommunicationStep = step + 1;
+        state.CommunicationStep = next;
         AcceptReply(state);
     }
-    texts(state);
-    link.events.ItemRowsRefreshed(table);
+    link.observer.ItemsReceived(table);
 }
 
 void AdtcAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     DecodeReadAdtc(state.RxRing, state);
     if (AtPollStep(state, PollStep::Adtc)) {
         AcceptReply(state);
@@ -106,7 +101,7 @@ void AdtcAnswer(LinkContext& link) {
 } // namespace
 
 void DispatchReply(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     switch (RingByte(state.RxRing, 1)) {
     case FunctionCode::Echo:
         EchoAnswer(link);
@@ -124,19 +119,16 @@ void DispatchReply(LinkContext& link) {
         HandleWriteMemoryAnswer(link);
         break;
     case FunctionCode::ReadByteItems:
-        ItemsAnswer(
-            link, DecodeReadByteItems, ByteItemsComplete,
-            [](ProgramState& s) { DecodeByteItems(s); }, PollStep::ByteItems, ItemTable::Byte);
+        ItemsAnswer(link, DecodeReadByteItems, ByteItemsComplete, PollStep::ByteItems,
+                    PollStep::WordItems, ItemTable::Byte);
         break;
     case FunctionCode::ReadWordItems:
-        ItemsAnswer(
-            link, DecodeReadWordItems, WordItemsComplete,
-            [](ProgramState& s) { DecodeWordItems(s); }, PollStep::WordItems, ItemTable::Word);
+        ItemsAnswer(link, DecodeReadWordItems, WordItemsComplete, PollStep::WordItems,
+                    PollStep::DWordItems, ItemTable::Word);
         break;
     case FunctionCode::ReadDWordItems:
-        ItemsAnswer(
-            link, DecodeReadDWordItems, DWordItemsComplete,
-            [](ProgramState& s) { DecodeDWordItems(s); }, PollStep::DWordItems, ItemTable::DWord);
+        ItemsAnswer(link, DecodeReadDWordItems, DWordItemsComplete, PollStep::DWordItems,
+                    PollStep::Adtc, ItemTable::DWord);
         break;
     case FunctionCode::TestMode:
         DecodeTestMode(state.RxRing, state);

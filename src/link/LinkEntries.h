@@ -1,36 +1,27 @@
 #pragma once
 
-#include "history/Recorder.h"
 #include "link/LinkContext.h"
 
 namespace vx30 {
 
-// What other windows call to start and stop the link.
+// Starting and stopping the link, as the port window and the stop image ask.
 
-// The RS-232 Setting window connected and the port is open: the echo
-// handshake starts (state 1) with Timer2, the live tables and the live
-// record are emptied, and demo mode ends. A picture action still pending is
-// ended with the red lamp.
+// The port is open: the echo handshake starts (state 1) with the link timer,
+// and the live tables are emptied. A picture action still pending is ended
+// with the red lamp.
 void ConnectLink(LinkContext& link);
 
-// The connect button while connected, and CloseSerialPort: the port is
-// closed, the link goes to state 0, Timer2 stops and recording ends (the day
-// file saved when recording was armed). The window sets its own lamp (green
-// after a disconnect, red after CloseSerialPort). Returns the day file's
-// save.
-DaySave DisconnectLink(LinkContext& link);
-DaySave CloseSerialPort(LinkContext& link);
+// The port is closed and the link goes to state 0 with its timer stopped.
+void DisconnectLink(LinkContext& link);
 
-// What the window does after a click on the stop image.
-enum class StopImageAction {
-    None,            // the link is running
-    OpenRs232Window, // state 0: the RS-232 Setting window, as from the menu
-    Restarted,       // states 2, 4, 6: the link starts again at the echo
+// What restarting a stopped link came to.
+enum class LinkRestart {
+    None,          // the link is running
+    OpenPortFirst, // state 0: there is no port to talk through yet
+    Restarted,     // states 2, 4, 6: the link starts again at the echo
 };
 
-// Image_StopClick: leaves demo mode (emptying FirmwareVersion), then by
-// state opens the port window or restarts the link. A restart keeps the port
-// as it is and keeps the live tables.
-StopImageAction Image_StopClick(LinkContext& link);
+// A restart keeps the port as it is and keeps the live tables.
+LinkRestart RestartLink(LinkContext& link);
 
 } // namespace vx30

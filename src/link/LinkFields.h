@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkStates.h"
+
 #include <cstdint>
 
 namespace vx30 {
@@ -14,12 +16,12 @@ enum class LampColour : uint8_t {
 
 // The link supervisor's fields of the main window. All start at zero.
 struct LinkFields {
-    int32_t CommunicationState = 0; // 0..7
-    int32_t ShownState = 0;         // the state the link indicator last showed
-    int32_t CommunicationStep = 0;  // poll step 0..6 in state 5
-    int32_t DecodeStep = 0;         // receive framing step 0..3
-    int32_t UploadParaStep = 0;     // parameter write step 0..3 in state 7
-    int32_t PictureAction = 0;      // 0 none, 1 download, 2 upload, 3 default picture
+    LinkState CommunicationState = LinkState::Closed;
+    LinkState ShownState = LinkState::Closed; // the state the link indicator last showed
+    PollStep CommunicationStep = PollStep::Parameters;
+    int32_t DecodeStep = 0; // receive framing step 0..3
+    UploadStep UploadParaStep = UploadStep::EnterTestMode;
+    Picture PictureAction = Picture::None;
     bool AwaitingReply = false;
     int32_t RetryCount = 0;
     int32_t EchoMatches = 0;

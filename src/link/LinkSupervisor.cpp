@@ -24,8 +24,8 @@ namespace {
 // While a request awaits its answer: after the time-out either give up into
 // the failed state or let the same step send again.
 void TestTimeout(LinkContext& link, int32_t now, uint32_t timeoutMs, int32_t sendLimit,
-                 int32_t failedState) {
-    LinkFields& fields = link.state;
+                 LinkState failedState) {
+    LinkFields& fields = link.data;
     if (!TimeReached(now, fields.LastSendTime, timeoutMs)) {
         return;
     }
@@ -37,7 +37,7 @@ void TestTimeout(LinkContext& link, int32_t now, uint32_t timeoutMs, int32_t sen
 }
 
 bool ConnectingStep(LinkContext& link, int32_t now) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.AwaitingReply) {
         TestTimeout(link, now, ConnectTimeoutMs, ConnectSendLimit, LinkState::ConnectFailed);
         return false;
@@ -52,7 +52,7 @@ bool ConnectingStep(LinkContext& link, int32_t now) {
 }
 
 bool IdentityStep(LinkContext& link, int32_t now) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.AwaitingReply) {
         TestTimeout(link, now, IdentityTimeoutMs, IdentitySendLimit, LinkState::IdentityFailed);
         return false;
@@ -71,7 +71,7 @@ void RestartCycle(LinkFields& fields, int32_t now) {
 }
 
 bool PollingStep(LinkContext& link, int32_t now) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.AwaitingReply) {
         if (TimeReached(now, state.LastSendTime, PollTimeoutMs)) {
             if (state.RetryCount >= PollSendLimit) {
@@ -129,7 +129,7 @@ bool PollingStep(LinkContext& link, int32_t now) {
 }
 
 bool SendPhase(LinkContext& link, int32_t now) {
-    switch (link.state.CommunicationState) {
+    switch (link.data.CommunicationState) {
     case LinkState::Connecting:
         return ConnectingStep(link, now);
     case LinkState::ReadingIdentity:
@@ -144,7 +144,7 @@ bool SendPhase(LinkContext& link, int32_t now) {
 }
 
 int32_t ReceivePhase(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     RxRing& ring = state.RxRing;
     if (!ring.DataArrived) {
         return 0;
@@ -154,7 +154,7 @@ int32_t ReceivePhase(LinkContext& link) {
         if (state.DecodeStep != DecodeSteps::Complete) {
             continue;
         }
-        link.events.ReceiveNumShown(ReceiveNumText(ring.FrameLength).View());
+        link.observer.ReceiveNumShown(ReceiveNumText(ring.FrameLength).View());
         DispatchReply(link);
         RingConsumeFrame(ring);
         state.DecodeStep = DecodeSteps::Hunt;
@@ -166,15 +166,15 @@ int32_t ReceivePhase(LinkContext& link) {
 
 } // namespace
 
-LinkTickResult Timer2Timer(LinkContext& link) {
+LinkTickResult TickLink(LinkContext& link) {
     LinkTickResult result;
-    if (!link.state.LinkTimerRunning) {
+    if (!link.data.LinkTimerRunning) {
         return result;
     }
     result.Ran = true;
     result.Sent = SendPhase(link, link.clock.Milliseconds());
     if (link.device != nullptr) {
-        result.Polled = SerialPoll(*link.device, link.state.RxRing, link.state.TxFrame);
+        result.Polled = SerialPoll(*link.device, link.data.RxRing, link.data.TxFrame);
     }
     result.RepliesDispatched = ReceivePhase(link);
     return result;

@@ -14,10 +14,10 @@ struct LinkTickResult {
     int32_t RepliesDispatched = 0;
 };
 
-// One tick of the link supervisor (Timer2, every 10 ms): send the next
+// One tick of the link supervisor (every 10 ms): send the next
 // request or test the time-out of the last one, run the serial poll, then
 // frame and dispatch every complete reply that arrived. Does nothing while
 // the link timer is stopped; a tick that stops the link still runs to its end.
-LinkTickResult Timer2Timer(LinkContext& link);
+LinkTickResult TickLink(LinkContext& link);
 
 } // namespace vx30

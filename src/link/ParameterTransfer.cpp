@@ -3,7 +3,6 @@
 #include "link/LinkControl.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
-#include "protocol/Identity.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ParameterMessages.h"
 #include "protocol/ProtocolConstants.h"
@@ -17,12 +16,7 @@ bool TransferAllowed(const LinkFields& link) {
     return link.LinkTimerRunning && link.CommunicationState == LinkState::Polling;
 }
 
-bool LinkStopped(int32_t state) {
-    return state == LinkState::Closed || state == LinkState::ConnectFailed ||
-           state == LinkState::IdentityFailed || state == LinkState::PollFailed;
-}
-
-void SendTestMode(ProgramState& state, uint8_t D1, int32_t now) {
+void SendTestMode(LinkData& state, uint8_t D1, int32_t now) {
     BuildTestMode(state.TxFrame, state, D1);
     MarkSent(state, now);
     ClearTestModeReceived(state);
@@ -38,7 +32,7 @@ void SkipToLeave(LinkFields& link, bool ok) {
 
 } // namespace
 
-bool DownLoadParameterClick(LinkFields& link) {
+bool StartParameterRead(LinkFields& link) {
     if (!TransferAllowed(link)) {
         return false;
     }
@@ -49,7 +43,7 @@ bool DownLoadParameterClick(LinkFields& link) {
     return true;
 }
 
-bool UpLoadParameterClick(LinkFields& link) {
+bool StartParameterWrite(LinkFields& link) {
     if (!TransferAllowed(link)) {
         return false;
     }
@@ -63,7 +57,7 @@ bool UpLoadParameterClick(LinkFields& link) {
 }
 
 bool ParameterWriteStep(LinkContext& link, int32_t now) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.AwaitingReply) {
         if (TimeReached(now, state.LastSendTime, ParameterWriteTimeoutMs)) {
             if (state.RetryCount >= ParameterWriteSendLimit) {
@@ -104,7 +98,7 @@ bool ParameterWriteStep(LinkContext& link, int32_t now) {
 }
 
 void HandleTestModeAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     const TestModeInfo& info = state.Test_Mode_Info;
     if (!info.Rcv || state.CommunicationState != LinkState::WritingParameters ||
         info.TestNo != TestModeNumber) {
@@ -121,7 +115,7 @@ void HandleTestModeAnswer(LinkContext& link) {
 }
 
 void HandleWriteParametersAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.CommunicationState != LinkState::WritingParameters) {
         return;
     }
@@ -134,7 +128,7 @@ void HandleWriteParametersAnswer(LinkContext& link) {
 }
 
 void HandleParameterReadBack(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     // Only the read-back this step asked for counts. A poll read still on its
     // way when the write began would otherwise find the other 29 entries
     // valid from earlier, skip the test mode and the write, and report
@@ -143,8 +137,7 @@ void HandleParameterReadBack(LinkContext& link) {
         state.UploadParaStep != UploadStep::ReadBack || !AllParametersValid(state)) {
         return;
     }
-    ShowIdentity(state.Identity, state);
-    link.events.IdentityShown();
+    link.observer.IdentityRead();
     state.UploadParaStep = UploadStep::LeaveTestMode;
     AcceptReply(state);
     state.CycleStartTime = link.clock.Milliseconds();

@@ -17,8 +17,8 @@ namespace vx30 {
 // the stop image; one started while connecting would write against a
 // parameter table not read yet, and one started during a write would leave
 // the controller in its test mode.
-bool DownLoadParameterClick(LinkFields& link);
-bool UpLoadParameterClick(LinkFields& link);
+bool StartParameterRead(LinkFields& link);
+bool StartParameterWrite(LinkFields& link);
 
 // State 7 of the supervisor's send phase: the time-out, then the request of
 // UploadParaStep. Returns whether a request was built.
@@ -38,11 +38,11 @@ struct ParameterWatch {
     bool RefreshControls = false;        // Parameter_to_Unit for every valid entry
 };
 
-// Timer1Timer after a Down Load: red once the link has stopped or failed,
+// The watcher after a Down Load: red once the link has stopped or failed,
 // lime with the controls refreshed once it polls again, else keep waiting.
 ParameterWatch DownLoadWatch(const LinkFields& link);
 
-// Timer2Timer after an Up Load: as above, but lime only when ParaTransferOk.
+// The watcher after an Up Load: as above, but lime only when ParaTransferOk.
 ParameterWatch UpLoadWatch(const LinkFields& link);
 
 } // namespace vx30

@@ -15,8 +15,8 @@ namespace {
 static_assert(CoverPictureSize == PictureImageSize, "the picture is moved in whole blocks");
 
 void ShowLamp(LinkContext& link, LampColour lamp) {
-    link.state.PictureState = lamp;
-    link.events.PictureLampShown(lamp);
+    link.data.PictureState = lamp;
+    link.observer.PictureLampShown(lamp);
 }
 
 void AcceptPictureAnswer(LinkFields& fields) {
@@ -25,8 +25,8 @@ void AcceptPictureAnswer(LinkFields& fields) {
 }
 
 // Everything an action starts with; the caller sets stage and block.
-void StartAction(LinkContext& link, int32_t action) {
-    LinkFields& fields = link.state;
+void StartAction(LinkContext& link, Picture action) {
+    LinkFields& fields = link.data;
     fields.PictureAction = action;
     fields.EchoMatches = 0;
     fields.AwaitingReply = false;
@@ -35,35 +35,35 @@ void StartAction(LinkContext& link, int32_t action) {
     ShowLamp(link, LampColour::Green);
 }
 
-void StartBlockTransfer(LinkContext& link, int32_t action) {
+void StartBlockTransfer(LinkContext& link, Picture action) {
     StartAction(link, action);
-    PictureStage(link.state) = PictureStages::First;
-    PictureBlock(link.state) = 0;
-    link.events.PictureProgressShown(0);
+    PictureStage(link.data) = PictureStages::First;
+    PictureBlock(link.data) = 0;
+    link.observer.PictureProgressShown(0);
 }
 
 void FinishAction(LinkContext& link) {
-    link.state.PictureAction = Picture::None;
-    PictureStage(link.state) = PictureStages::Finished;
+    link.data.PictureAction = Picture::None;
+    PictureStage(link.data) = PictureStages::Finished;
     ShowLamp(link, LampColour::Lime);
 }
 
 // A block the controller confirmed or delivered; true when it was the one
 // the transfer waited for.
 bool CountBlock(LinkContext& link, int32_t blockPlusOne) {
-    LinkFields& fields = link.state;
+    LinkFields& fields = link.data;
     if (blockPlusOne == 0 || blockPlusOne != PictureBlock(fields) + 1) {
         return false;
     }
     AcceptPictureAnswer(fields);
     ++PictureBlock(fields);
-    link.events.PictureProgressShown(PictureBlock(fields));
+    link.observer.PictureProgressShown(PictureBlock(fields));
     return true;
 }
 
 } // namespace
 
-void BlankCoverPicture(ProgramState& state) {
+void BlankCoverPicture(LinkData& state) {
     state.PictureLoaded = false;
     std::memset(state.CoverPicture, 0, sizeof state.CoverPicture);
 }
@@ -72,34 +72,34 @@ bool PictureTransferAllowed(const LinkFields& link) {
     return link.LinkTimerRunning && link.CommunicationState == LinkState::Polling;
 }
 
-bool DownloadPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state)) {
+bool StartPictureDownload(LinkContext& link) {
+    if (!PictureTransferAllowed(link.data)) {
         return false;
     }
-    BlankCoverPicture(link.state);
-    link.events.CoverPictureShown();
+    BlankCoverPicture(link.data);
+    link.observer.CoverPictureShown();
     StartBlockTransfer(link, Picture::Download);
     return true;
 }
 
-bool UploadPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state) || !link.state.PictureLoaded) {
+bool StartPictureUpload(LinkContext& link) {
+    if (!PictureTransferAllowed(link.data) || !link.data.PictureLoaded) {
         return false;
     }
     StartBlockTransfer(link, Picture::Upload);
     return true;
 }
 
-bool DefaultPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state)) {
+bool StartDefaultPicture(LinkContext& link) {
+    if (!PictureTransferAllowed(link.data)) {
         return false;
     }
     StartAction(link, Picture::Default);
     return true;
 }
 
-bool CancelActionClick(LinkContext& link) {
-    if (!link.state.LinkTimerRunning || link.state.PictureAction == Picture::None) {
+bool CancelPictureAction(LinkContext& link) {
+    if (!link.data.LinkTimerRunning || link.data.PictureAction == Picture::None) {
         return false;
     }
     EndPictureAction(link, LampColour::Red);
@@ -107,15 +107,15 @@ bool CancelActionClick(LinkContext& link) {
 }
 
 void EndPictureAction(LinkContext& link, LampColour lamp) {
-    if (link.state.PictureAction == Picture::None) {
+    if (link.data.PictureAction == Picture::None) {
         return;
     }
-    link.state.PictureAction = Picture::None;
+    link.data.PictureAction = Picture::None;
     ShowLamp(link, lamp);
 }
 
 bool PictureStep(LinkContext& link, int32_t now) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     TxFrame& frame = state.TxFrame;
     const uint8_t stage = PictureStage(state);
     const int32_t block = PictureBlock(state);
@@ -157,7 +157,7 @@ bool PictureStep(LinkContext& link, int32_t now) {
 }
 
 void GiveUpUnconfirmedPicture(LinkContext& link) {
-    LinkFields& fields = link.state;
+    LinkFields& fields = link.data;
     if (!fields.PictureRequestSent || fields.PictureAction == Picture::None ||
         fields.PictureRetryCount < PictureSendLimit) {
         return;
@@ -169,7 +169,7 @@ void GiveUpUnconfirmedPicture(LinkContext& link) {
 }
 
 void HandleReadMemoryAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     if (state.PictureAction != Picture::Download) {
         return;
     }
@@ -187,13 +187,13 @@ void HandleReadMemoryAnswer(LinkContext& link) {
     // A block other than the one asked for (a late answer) is still stored.
     if (CountBlock(link, DecodeReadMemoryBlock(ring, state.CoverPicture)) &&
         PictureBlock(state) >= PictureBlockCount) {
-        link.events.CoverPictureShown();
+        link.observer.CoverPictureShown();
         FinishAction(link);
     }
 }
 
 void HandleWriteMemoryAnswer(LinkContext& link) {
-    ProgramState& state = link.state;
+    LinkData& state = link.data;
     const RxRing& ring = state.RxRing;
     if (state.PictureAction == Picture::Default && MarkerWriteConfirmed(ring)) {
         // Not accepted as an answer: the cycle goes on after the time-out.

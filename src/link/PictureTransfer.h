@@ -10,7 +10,7 @@ namespace vx30 {
 // request at a time in the poll cycle's picture step, between the polls.
 
 // Blank picture: PictureLoaded cleared, all 9600 bytes 0 (240 rows of 40).
-void BlankCoverPicture(ProgramState& state);
+void BlankCoverPicture(LinkData& state);
 
 // The transfer buttons act only while the link timer runs and the link is
 // polling (state 5).
@@ -18,13 +18,13 @@ bool PictureTransferAllowed(const LinkFields& link);
 
 // Each returns whether it acted. Starting an action replaces one that is
 // still running; the lamp turns green and the progress bar goes to 0.
-bool DownloadPictureClick(LinkContext& link); // blanks the picture first
-bool UploadPictureClick(LinkContext& link);   // only while PictureLoaded
-bool DefaultPictureClick(LinkContext& link);
+bool StartPictureDownload(LinkContext& link); // blanks the picture first
+bool StartPictureUpload(LinkContext& link);   // only while PictureLoaded
+bool StartDefaultPicture(LinkContext& link);
 
 // Ends a pending action with the red lamp, while the link timer runs. A
 // late answer for the cancelled action is ignored.
-bool CancelActionClick(LinkContext& link);
+bool CancelPictureAction(LinkContext& link);
 
 // Ends a pending action (nothing when none is pending) with this lamp.
 void EndPictureAction(LinkContext& link, LampColour lamp);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/SerialDevice.h"
+#include "platform/SerialDevice.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "protocol/LinkAddress.h"
-#include "protocol/TxFrame.h"
+#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
 
 #include <cstdint>

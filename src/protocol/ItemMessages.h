@@ -2,7 +2,7 @@
 
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
-#include "protocol/TxFrame.h"
+#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
 
 namespace vx30 {

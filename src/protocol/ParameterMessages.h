@@ -3,7 +3,7 @@
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
 #include "protocol/ParameterSettings.h"
-#include "protocol/TxFrame.h"
+#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "draw/ImageLists.h"
 #include "draw/MeterPage.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "platform/IniFile.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "protocol/TxFrame.h"
+#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
-#include "serial/SerialDevice.h"
+#include "platform/SerialDevice.h"
 
 #include <cstdint>
 

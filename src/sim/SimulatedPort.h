@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "serial/SerialDevice.h"
+#include "platform/SerialDevice.h"
 #include "sim/ControllerModel.h"
 #include "sim/ReplyLine.h"
 

@@ -6,7 +6,7 @@ namespace vx30 {
 
 // The controller signals a new trouble code through parameter 29. Any value
 // but 0 makes the message box alert, lets a click on the box or a page
-// background open the trouble code page (ADTCImageClick) and keeps that
+// background open the trouble code page (the window's click handler) and keeps that
 // page on row 1; only the value 1 paints row 1 red.
 bool AdtcAlertOn(const LiveTables& tables);
 bool AdtcRowHighlighted(const LiveTables& tables, int row);

@@ -1,6 +1,6 @@
 #include "views/ItemDecoders.h"
 
-#include "link/ProgramState.h"
+#include "protocol/LiveTables.h"
 #include "protocol/LiveTables.h"
 #include "views/ItemGrid.h"
 #include "views/NumberText.h"
@@ -156,14 +156,7 @@ std::string& ValueCell(ItemTextGrid& grid, int row) {
     return grid.Cells[row][ItemValueColumn];
 }
 
-// Demo mode has no controller parameter 2: the made-up values use the tank
-// size of the settings window instead, for the range and the tank rows alike.
-uint32_t TankLitres(const ProgramState& state) {
-    if (state.DemoMode) {
-        return state.Settings.FuelTank > 0 ? static_cast<uint32_t>(state.Settings.FuelTank) : 0;
-    }
-    return ParameterBits(state, FuelTankParameter);
-}
+} // namespace
 
 void DecodeByteItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, uint32_t tankLitres) {
     const std::string& separator = grid.DecimalSeparator;
@@ -224,7 +217,10 @@ void DecodeWordItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, doubl
     }
 }
 
-} // namespace
+
+uint32_t ControllerTankLitres(const LiveTables& tables) {
+    return ParameterBits(tables, FuelTankParameter);
+}
 
 void DecodeByteItems(const LiveTables& tables, ItemTextGrid& grid) {
     DecodeByteItemsWithTank(tables, grid, ParameterBits(tables, FuelTankParameter));
@@ -254,18 +250,6 @@ void DecodeDWordItems(const LiveTables& tables, int32_t ServiceHour, ItemTextGri
         }
         ValueCell(grid, rule.Row) = Shown(value, rule.Decimals, separator);
     }
-}
-
-void DecodeByteItems(ProgramState& state) {
-    DecodeByteItemsWithTank(state, state.ItemTexts, TankLitres(state));
-}
-
-void DecodeWordItems(ProgramState& state) {
-    DecodeWordItemsWithTank(state, state.ItemTexts, state.EstimatedRange, TankLitres(state));
-}
-
-void DecodeDWordItems(ProgramState& state) {
-    DecodeDWordItems(state, state.Settings.ServiceHour, state.ItemTexts);
 }
 
 } // namespace vx30

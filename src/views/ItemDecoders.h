@@ -7,7 +7,6 @@
 namespace vx30 {
 
 struct LiveTables;
-struct ProgramState;
 
 // Each decoder turns every valid entry of its live table whose raw value is
 // within the item's limit into the value text of the item's row; other rows
@@ -26,11 +25,13 @@ void DecodeWordItems(const LiveTables& tables, ItemTextGrid& grid, double& Estim
 // ServiceHour (hours, 0 = no interval) is reached.
 void DecodeDWordItems(const LiveTables& tables, int32_t ServiceHour, ItemTextGrid& grid);
 
-// The same on the program state: its live tables, ItemTexts, EstimatedRange
-// and the ServiceHour of its Settings. In demo mode the tank size is the
-// settings window's FuelTank, as there is no controller parameter 2.
-void DecodeByteItems(ProgramState& state);
-void DecodeWordItems(ProgramState& state);
-void DecodeDWordItems(ProgramState& state);
+// The tank size of controller parameter 2, litres.
+uint32_t ControllerTankLitres(const LiveTables& tables);
+
+// The same with the tank size given: demo mode has no controller parameter 2
+// and takes the settings window's tank instead.
+void DecodeByteItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, uint32_t tankLitres);
+void DecodeWordItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, double& EstimatedRange,
+                             uint32_t tankLitres);
 
 } // namespace vx30

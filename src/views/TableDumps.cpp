@@ -1,6 +1,5 @@
 #include "views/TableDumps.h"
 
-#include "link/LinkFields.h"
 #include "protocol/LiveTables.h"
 
 #include <cstdint>
@@ -91,15 +90,6 @@ std::vector<std::string> SelfTestDump(const LiveTables& tables) {
         "Test No = " + std::to_string(info.TestNo),
         "D1      = " + std::to_string(info.D1),
         "D2      = " + std::to_string(info.D2),
-    };
-}
-
-std::vector<std::string> StepDump(const LinkFields& fields) {
-    return {
-        "CommunicationState= " + std::to_string(fields.CommunicationState),
-        "CommunicationStep= " + std::to_string(fields.CommunicationStep),
-        "DecodeStep= " + std::to_string(fields.DecodeStep),
-        "UploadParaStep= " + std::to_string(fields.UploadParaStep),
     };
 }
 

@@ -6,7 +6,6 @@
 namespace vx30 {
 
 struct LiveTables;
-struct LinkFields;
 
 // The diagnostics console's listings, one string per memo line. Entries are
 // listed whatever their valid flags, the collecting entries of the J1939
@@ -18,6 +17,5 @@ std::vector<std::string> ByteItemsDump(const LiveTables& tables);     // "Show J
 std::vector<std::string> WordItemsDump(const LiveTables& tables);     // "Show J1939 Word Item"
 std::vector<std::string> DWordItemsDump(const LiveTables& tables);    // "Show J1939 DWord Item"
 std::vector<std::string> SelfTestDump(const LiveTables& tables);      // "Show Self Test Info"
-std::vector<std::string> StepDump(const LinkFields& fields);          // "Show Step"
 
 } // namespace vx30

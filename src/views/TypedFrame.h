@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/TxFrame.h"
+#include "serial/TxFrame.h"
 
 #include <string>
 #include <string_view>

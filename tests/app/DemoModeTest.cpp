@@ -41,7 +41,7 @@ class DemoStates : public ::testing::TestWithParam<StateCase> {};
 TEST_P(DemoStates, MenuItemActsOnlyWhileTheLinkIsStoppedOrFailed) {
     ProgramFolder folder;
     TVX30_Main& main = folder.Start().Main();
-    main.State().CommunicationState = static_cast<uint8_t>(GetParam().CommunicationState);
+    main.State().CommunicationState = static_cast<LinkState>(GetParam().CommunicationState);
     main.EnterDemoMode1->trigger();
     EXPECT_EQ(main.State().DemoMode, GetParam().Allowed);
     EXPECT_EQ(main.Timer4->isActive(), GetParam().Allowed);

@@ -58,12 +58,12 @@ TEST(Timer1, LinkIndicatorShowsOddStatesAsActive) {
     EXPECT_TRUE(main.Image_Stop->IsAnimating());
     int previous = 0;
     for (int state : {1, 2, 3, 4, 5, 6, 7, 0}) {
-        main.State().CommunicationState = state;
+        main.State().CommunicationState = static_cast<LinkState>(state);
         // Nothing changes before the next clock tick.
         EXPECT_EQ(main.Image_Communication->isHidden(), (previous & 1) == 0) << "state " << state;
         main.Timer1Timer();
         const bool active = (state & 1) != 0;
-        EXPECT_EQ(main.State().ShownState, state);
+        EXPECT_EQ(main.State().ShownState, static_cast<LinkState>(state));
         EXPECT_EQ(main.Image_Communication->isHidden(), !active) << "state " << state;
         EXPECT_EQ(main.Image_Stop->isHidden(), active) << "state " << state;
         previous = state;

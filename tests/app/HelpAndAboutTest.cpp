@@ -92,7 +92,7 @@ TEST(AboutProgram, EnglishTextsWhileChineseIsChosenWithoutLanguageFile) {
     ProgramFolder folder;
     folder.WriteSettings("2");
     TVX30_Main& main = folder.Start().Main();
-    TAboutVX30Remote about(main);
+    TAboutVX30Remote about(main.Context());
     about.show();
     EXPECT_EQ(about.windowTitle(), "About VX-30 Remote Display");
     EXPECT_EQ(about.Label1->text(), "Module NO : VX-30 Remote Display");
@@ -107,7 +107,7 @@ TEST(AboutProgram, EnglishTextsWhileChineseIsChosenWithoutLanguageFile) {
 TEST(AboutProgram, LogoAndWebSiteOpenTheMakersPageAndHomeCloses) {
     ProgramFolder folder;
     TVX30_Main& main = folder.Start().Main();
-    TAboutVX30Remote about(main);
+    TAboutVX30Remote about(main.Context());
     about.show();
     QTest::mouseClick(about.Image1, Qt::LeftButton);
     QTest::mouseClick(about.Label4, Qt::LeftButton, {}, QPoint(2, 2));
@@ -136,7 +136,7 @@ TEST(AboutMaker, CaptionFromTheFileIsAlsoTheLargeText) {
     folder.Write("VX-30 Language.ini", "[0]\nAboutTervaneCompany->Caption=Who we are\n"
                                        "AboutTervaneCompany->Memo2=Second\n");
     TVX30_Main& main = folder.Start().Main();
-    TAboutTervaneCompany about(main);
+    TAboutTervaneCompany about(main.Context());
     about.show();
     EXPECT_EQ(about.windowTitle(), "Who we are");
     EXPECT_EQ(about.StaticText1->text(), "Who we are");

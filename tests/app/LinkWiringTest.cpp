@@ -65,7 +65,7 @@ TEST_F(LinkWiring, TheLinkTimerSendsTheFirstEchoThroughThePort) {
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], main->State().SlaveAddress);
     EXPECT_EQ(sent[1], 8); // echo
-    EXPECT_EQ(main->State().CommunicationState, 1);
+    EXPECT_EQ(main->State().CommunicationState, static_cast<LinkState>(1));
     EXPECT_TRUE(main->State().AwaitingReply);
 }
 
@@ -81,10 +81,10 @@ TEST_F(LinkWiring, StopImageAtIdleOpensThePortWindow) {
 
 TEST_F(LinkWiring, StopImageAfterAFailureRestartsTheLink) {
     Connect();
-    StopWithState(main->Link(), LinkState::ConnectFailed); // the echo handshake gave up
+    StopWithState(main->Session().Link(), LinkState::ConnectFailed); // the echo handshake gave up
     ASSERT_FALSE(main->CommunicationTimerRunning());
     main->Image_StopClick();
-    EXPECT_EQ(main->State().CommunicationState, 1);
+    EXPECT_EQ(main->State().CommunicationState, static_cast<LinkState>(1));
     EXPECT_TRUE(main->CommunicationTimerRunning());
     EXPECT_TRUE(form->Port().IsOpen());
 }

@@ -71,7 +71,7 @@ TEST_F(SerialSetting, PortThatCannotBeOpenedGivesTheRedLamp) {
     EXPECT_EQ(form->ConnectState->Colour(), LampRed);
     EXPECT_EQ(form->ConnectImageIndex(), 0);
     EXPECT_FALSE(form->Port().IsOpen());
-    EXPECT_EQ(main->State().CommunicationState, 0);
+    EXPECT_EQ(main->State().CommunicationState, LinkState::Closed);
     EXPECT_FALSE(main->CommunicationTimerRunning());
     EXPECT_TRUE(form->SelectPort->isEnabled());
     EXPECT_TRUE(form->Edit1->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(SerialSetting, EmptyPortBoxGivesTheRedLamp) {
 TEST_F(SerialSetting, ConnectStartsTheLinkAndDisconnectStopsIt) {
     ProgramState& state = main->State();
     state.J1939ByteItems[3] = {1, 77};
-    state.CommunicationStep = 4;
+    state.CommunicationStep = PollStep::Adtc;
     state.RetryCount = 3;
     state.EchoMatches = 2;
     state.AwaitingReply = true;
@@ -102,8 +102,8 @@ TEST_F(SerialSetting, ConnectStartsTheLinkAndDisconnectStopsIt) {
     EXPECT_FALSE(form->SelectPort->isEnabled());
     EXPECT_FALSE(form->Edit1->isEnabled());
     EXPECT_FALSE(form->isVisible()); // the window closes on success
-    EXPECT_EQ(state.CommunicationState, 1);
-    EXPECT_EQ(state.CommunicationStep, 0);
+    EXPECT_EQ(state.CommunicationState, LinkState::Connecting);
+    EXPECT_EQ(state.CommunicationStep, PollStep::Parameters);
     EXPECT_EQ(state.RetryCount, 0);
     EXPECT_EQ(state.EchoMatches, 0);
     EXPECT_FALSE(state.AwaitingReply);
@@ -118,12 +118,12 @@ TEST_F(SerialSetting, ConnectStartsTheLinkAndDisconnectStopsIt) {
     EXPECT_FALSE(form->Port().IsOpen());
     EXPECT_TRUE(form->SelectPort->isEnabled());
     EXPECT_TRUE(form->Edit1->isEnabled());
-    EXPECT_EQ(state.CommunicationState, 0);
+    EXPECT_EQ(state.CommunicationState, LinkState::Closed);
     EXPECT_FALSE(main->CommunicationTimerRunning());
     EXPECT_FALSE(state.LinkTimerRunning);
 
     // The indicator shows the stop image by the next clock tick.
-    state.ShownState = 5;
+    state.ShownState = LinkState::Polling;
     main->Timer1Timer();
     EXPECT_FALSE(main->Image_Stop->isHidden());
 }
@@ -136,7 +136,7 @@ TEST_F(SerialSetting, PortHeldByAnotherProgramGivesTheRedLamp) {
     Connect(line.Path());
     EXPECT_EQ(form->ConnectState->Colour(), LampRed);
     EXPECT_EQ(form->ConnectImageIndex(), 0);
-    EXPECT_EQ(main->State().CommunicationState, 0);
+    EXPECT_EQ(main->State().CommunicationState, LinkState::Closed);
 }
 
 TEST_F(SerialSetting, SlaveAddressIsKeptWithinItsRange) {
@@ -245,7 +245,7 @@ TEST_F(SerialSetting, StandAloneReadAndWrite) {
     EXPECT_FALSE(form->Port().IsOpen());
     EXPECT_EQ(form->ConnectState->Colour(), LampRed);
     EXPECT_EQ(form->ConnectImageIndex(), 0);
-    EXPECT_EQ(main->State().CommunicationState, 0);
+    EXPECT_EQ(main->State().CommunicationState, LinkState::Closed);
 }
 
 TEST_F(SerialSetting, StartOptionsPreselectAndConnect) {
@@ -257,7 +257,7 @@ TEST_F(SerialSetting, StartOptionsPreselectAndConnect) {
     options.Connect = true;
     windows->ApplyStartOptions(options);
     EXPECT_EQ(form->ConnectImageIndex(), 1);
-    EXPECT_EQ(main->State().CommunicationState, 1);
+    EXPECT_EQ(main->State().CommunicationState, LinkState::Connecting);
 }
 
 } // namespace

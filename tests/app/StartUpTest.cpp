@@ -93,7 +93,7 @@ TEST(StartUp, WindowAndTimersAsTheProgramStarts) {
     EXPECT_EQ(state.SlaveAddress, 6);
     EXPECT_EQ(state.DeviceType, 5);
     EXPECT_EQ(state.DeviceNumber, 2);
-    EXPECT_EQ(state.CommunicationState, 0);
+    EXPECT_EQ(state.CommunicationState, LinkState::Closed);
     EXPECT_EQ(main.FirstShowDone, 0);
 }
 

@@ -57,17 +57,16 @@ protected:
         : programFolder(folder.Path() + subfolder) {
         clock.SetMilliseconds(100000);
         clock.SetNow(Afternoon());
-        events.State = state.get();
         CreateRecordFolder(folder.Path());
     }
 
-    // Timer2 every 10 ms, Timer3 every 500 ms, the wall clock a second
-    // every 1000 ms.
+    // The link's tick every 10 ms, the recorder's every 500 ms, the wall
+    // clock a second every 1000 ms.
     void Run(int32_t ms) {
         for (int32_t t = 0; t < ms; t += 10) {
-            log.Timer2();
+            log.LinkTick();
             if (++ticks % 50 == 0) {
-                log.Timer3();
+                log.RecordTick();
             }
             clock.Advance(10);
             if (ticks % 100 == 0) {
@@ -123,13 +122,13 @@ protected:
     ManualClock clock;
     sim::ControllerModel model;
     sim::SimulatedPort port{model, clock};
-    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    SeededRandom random{7};
-    SessionEvents events;
-    LinkContext link{*state, &port, clock, random, events, programFolder};
+    LinkSession session{SessionSetup{programFolder, &clock, &port, 7u}};
+    ProgramState* state = &session.State();
+    ToolEvents events{session};
     TestReopener reopener{port};
     std::vector<std::string> notes;
-    UnattendedLog log{link, events, reopener, [this](const std::string& n) { notes.push_back(n); }};
+    UnattendedLog log{session, events, reopener,
+                      [this](const std::string& n) { notes.push_back(n); }};
     int64_t ticks = 0;
 };
 

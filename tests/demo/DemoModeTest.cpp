@@ -1,17 +1,24 @@
 #include "demo/DemoMode.h"
 
+#include "session/ProgramState.h"
+
 #include <gtest/gtest.h>
 
 namespace vx30 {
 namespace {
 
+// The menu item on a program state.
+DemoToggle Toggle(ProgramState& state) {
+    return ToggleDemoMode(state, state.CommunicationState, state.Identity, state);
+}
+
 TEST(DemoMode, AllowedOnlyWhileTheLinkIsStoppedOrFailed) {
     for (int s = 0; s <= 7; ++s) {
         ProgramState state;
-        state.CommunicationState = s;
+        state.CommunicationState = static_cast<LinkState>(s);
         const bool allowed = s == 0 || s == 2 || s == 6;
-        EXPECT_EQ(DemoModeAllowed(state), allowed) << s;
-        EXPECT_EQ(EnterDemoMode1Click(state), allowed ? DemoClick::Entered : DemoClick::Ignored)
+        EXPECT_EQ(DemoModeAllowed(state.CommunicationState), allowed) << s;
+        EXPECT_EQ(Toggle(state), allowed ? DemoToggle::Entered : DemoToggle::Ignored)
             << s;
         EXPECT_EQ(state.DemoMode, allowed) << s;
         EXPECT_EQ(state.DemoTimerRunning, allowed) << s;
@@ -21,7 +28,7 @@ TEST(DemoMode, AllowedOnlyWhileTheLinkIsStoppedOrFailed) {
 TEST(DemoMode, EnteringShowsDemoIdentityAndMarksEveryItemValid) {
     ProgramState state;
     state.Identity = {"2.10", "VX3012345678", "6"};
-    ASSERT_EQ(EnterDemoMode1Click(state), DemoClick::Entered);
+    ASSERT_EQ(Toggle(state), DemoToggle::Entered);
     EXPECT_EQ(state.Identity.FirmwareVersion, "Demo Mode");
     EXPECT_EQ(state.Identity.BarcodeNo, "");
     EXPECT_EQ(state.Identity.DeviceAddress, "");
@@ -38,24 +45,24 @@ TEST(DemoMode, EnteringShowsDemoIdentityAndMarksEveryItemValid) {
 
 TEST(DemoMode, LeavingAndReenteringContinuesTheWave) {
     ProgramState state;
-    EnterDemoMode1Click(state);
+    Toggle(state);
     state.DemoPhase = 150;
     state.DemoRising = false;
-    EXPECT_EQ(EnterDemoMode1Click(state), DemoClick::Left);
+    EXPECT_EQ(Toggle(state), DemoToggle::Left);
     EXPECT_FALSE(state.DemoMode);
     EXPECT_FALSE(state.DemoTimerRunning);
     EXPECT_EQ(state.Identity.FirmwareVersion, "");
-    EXPECT_EQ(EnterDemoMode1Click(state), DemoClick::Entered);
+    EXPECT_EQ(Toggle(state), DemoToggle::Entered);
     EXPECT_EQ(state.DemoPhase, 150.0f);
     EXPECT_FALSE(state.DemoRising);
 }
 
 TEST(DemoMode, TheMenuItemDoesNothingWhilePollingOrWriting) {
-    for (const int s : {5, 7}) {
+    for (const LinkState s : {LinkState::Polling, LinkState::WritingParameters}) {
         ProgramState state;
-        EnterDemoMode1Click(state); // entered while stopped
+        Toggle(state); // entered while stopped
         state.CommunicationState = s;
-        EXPECT_EQ(EnterDemoMode1Click(state), DemoClick::Ignored);
+        EXPECT_EQ(Toggle(state), DemoToggle::Ignored);
         EXPECT_TRUE(state.DemoMode);
         EXPECT_EQ(state.Identity.FirmwareVersion, "Demo Mode");
     }
@@ -66,9 +73,9 @@ TEST(DemoMode, LeaveDemoModeFromElsewhereEmptiesTheFirmwareBox) {
         ProgramState state;
         state.Identity.FirmwareVersion = "2.10";
         if (on) {
-            EnterDemoMode1Click(state);
+            Toggle(state);
         }
-        LeaveDemoMode(state);
+        LeaveDemoMode(state, state.Identity);
         EXPECT_FALSE(state.DemoMode);
         EXPECT_FALSE(state.DemoTimerRunning);
         EXPECT_EQ(state.Identity.FirmwareVersion, "");

@@ -2,6 +2,7 @@
 
 #include "demo/DemoMode.h"
 #include "demo/ScriptedRandom.h"
+#include "session/ProgramState.h"
 #include "history/DayFileName.h"
 #include "support/TempFolder.h"
 
@@ -28,7 +29,8 @@ class DemoTickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         state.Settings.FuelTank = 100;
-        ASSERT_EQ(EnterDemoMode1Click(state), DemoClick::Entered);
+        ASSERT_EQ(ToggleDemoMode(state, state.CommunicationState, state.Identity, state),
+                  DemoToggle::Entered);
         now = At(5, 10, 0, 0);
     }
 
@@ -39,7 +41,8 @@ protected:
             ++now.Minute;
         }
         clock.SetNow(now);
-        return Timer4Timer(state, clock, random);
+        const DemoTarget target{state, state, state.EstimatedRange, state.Settings.FuelTank};
+        return DemoTick(state, target, clock, random);
     }
 
     // The tick that takes the wave from phase - 1 (rising) to phase.

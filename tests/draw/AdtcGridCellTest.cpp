@@ -1,7 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "draw/AdtcGridCell.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -185,7 +185,7 @@ protected:
     void Paint(int column, int row) {
         QPainter painter(&picture);
         painter.setFont(AdtcGridFont());
-        StringGrid2DrawCell(painter, cell, column, row, state, &icons);
+        DrawAdtcGridCell(painter, cell, column, row, state, &icons);
     }
 
     const Canvas& View() {
@@ -236,7 +236,7 @@ TEST_F(PaintedCell, LeavesThePaintersStateAsItWas) {
     painter.setFont(AdtcGridFont());
     painter.setPen(QColor(10, 20, 30));
     state.ParameterList[28] = {1, 1};
-    StringGrid2DrawCell(painter, cell, 3, 1, state, &icons);
+    DrawAdtcGridCell(painter, cell, 3, 1, state, &icons);
     EXPECT_EQ(painter.pen().color(), QColor(10, 20, 30));
     EXPECT_EQ(painter.font(), AdtcGridFont());
 }

@@ -3,7 +3,7 @@
 #include "draw/MeterPage.h"
 #include "gauges/GaugeGeometry.h"
 #include "gauges/ReadoutText.h"
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 
 #include <memory>
 

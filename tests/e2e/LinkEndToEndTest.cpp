@@ -1,4 +1,4 @@
-// The supervisor as the program runs it: the real serial port code on a
+// A session as the program runs it: the real serial port code on a
 // pseudo-terminal, the real clock, a tick every 10 ms, and vx30-sim on the
 // other end.
 
@@ -6,14 +6,11 @@
 #include "support/TempFolder.h"
 
 #include "history/DayFileName.h"
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
-#include "link/PictureTransfer.h"
-#include "platform/SerialPort.h"
 #include "protocol/ItemRowTable.h"
+#include "session/LinkSession.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +25,19 @@ namespace {
 class LiveLink {
 public:
     explicit LiveLink(const std::vector<std::string>& simArguments)
-        : sim(simArguments),
-          random(20240612), link{state, &port, clock, random, events, folder.Path()} {
+        : sim(simArguments), session(SessionSetup{folder.Path(), nullptr, nullptr, 20240612u}),
+          state(session.State()), port(session.Port()) {
         CreateRecordFolder(folder.Path());
     }
 
-    // Starts the simulator's terminal and connects to it.
+    // Opens the simulator's terminal and connects to it.
     bool Connect() {
-        SerialSettingTexts texts;
-        texts.PortName = sim.Device();
-        if (texts.PortName.empty() || !port.Open(texts)) {
+        const std::string device = sim.Device();
+        std::string error;
+        if (device.empty() || !session.OpenPort(device, error)) {
             return false;
         }
-        ConnectLink(link);
+        session.Connect();
         return true;
     }
 
@@ -52,7 +49,7 @@ public:
             if (std::chrono::steady_clock::now() - start > limit) {
                 return false;
             }
-            Timer2Timer(link);
+            session.TickLink();
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }
@@ -66,12 +63,9 @@ public:
 
     support::SimProcess sim;
     support::TempFolder folder;
-    SystemClock clock;
-    SerialPort port;
-    ProgramState state;
-    SeededRandom random;
-    LinkEvents events;
-    LinkContext link;
+    LinkSession session;
+    ProgramState& state;
+    SerialPort& port;
 };
 
 TEST(LinkEndToEnd, ConnectsReadsTheIdentityAndPollsEveryHalfSecond) {
@@ -119,11 +113,11 @@ TEST(LinkEndToEnd, APictureGoesUpAndComesBackBitForBit) {
     live.state.PictureLoaded = true;
     const auto idle = [&] { return live.state.PictureAction == Picture::None; };
 
-    ASSERT_TRUE(UploadPictureClick(live.link));
+    ASSERT_TRUE(live.session.StartPictureUpload());
     ASSERT_TRUE(live.RunUntil(idle, std::chrono::seconds(8)));
     ASSERT_EQ(live.state.PictureState, LampColour::Lime);
 
-    ASSERT_TRUE(DownloadPictureClick(live.link));
+    ASSERT_TRUE(live.session.StartPictureDownload());
     EXPECT_EQ(live.state.CoverPicture[0], 0); // blanked while it comes
     ASSERT_TRUE(live.RunUntil(idle, std::chrono::seconds(8)));
     ASSERT_EQ(live.state.PictureState, LampColour::Lime);
@@ -141,7 +135,7 @@ TEST(LinkEndToEnd, AParameterWriteReadsBack) {
     live.state.Settings.LCDBrightness = 9;
     live.state.Settings.MaxSpeed = 130;
 
-    ASSERT_TRUE(UpLoadParameterClick(live.state));
+    ASSERT_TRUE(live.session.StartParameterWrite());
     ASSERT_TRUE(live.RunUntil([&] { return UpLoadWatch(live.state).StopWatching; },
                               std::chrono::seconds(5)));
     EXPECT_EQ(UpLoadWatch(live.state).Lamp, LampColour::Lime);
@@ -150,7 +144,7 @@ TEST(LinkEndToEnd, AParameterWriteReadsBack) {
 
     // Read afresh from the controller.
     live.state.ParameterList[0].value = 0;
-    ASSERT_TRUE(DownLoadParameterClick(live.state));
+    ASSERT_TRUE(live.session.StartParameterRead());
     ASSERT_TRUE(live.RunUntil([&] { return DownLoadWatch(live.state).StopWatching; },
                               std::chrono::seconds(5)));
     EXPECT_EQ(DownLoadWatch(live.state).Lamp, LampColour::Lime);

@@ -46,9 +46,9 @@ TEST_F(CurveViewTest, ChangingTheWindowKeepsItInsideTheDay) {
         {2, 1410, 3, 1380}, {0, 1430, 1, 1425}, {6, 0, 5, 0},
     };
     for (const auto& c : cases) {
-        TimeScalSelectChange(recorder, c.fromIndex, surface);
+        ChangeCurveWindow(recorder, c.fromIndex, surface);
         recorder.CurveView.ScrollPosition = c.fromPosition;
-        const CurveRedraw redraw = TimeScalSelectChange(recorder, c.toIndex, surface);
+        const CurveRedraw redraw = ChangeCurveWindow(recorder, c.toIndex, surface);
         EXPECT_EQ(recorder.CurveView.ScrollPosition, c.position)
             << c.fromIndex << "->" << c.toIndex;
         EXPECT_EQ(recorder.CurveView.ScrollPageSize, TimeWindow(c.toIndex).Minutes);
@@ -61,7 +61,7 @@ TEST_F(CurveViewTest, ChangingTheWindowKeepsItInsideTheDay) {
 TEST_F(CurveViewTest, AWindowIndexOutsideTheListChangesNothing) {
     recorder.CurveView.ScrollPosition = 100;
     for (const int index : {-1, 7, 99}) {
-        const CurveRedraw redraw = TimeScalSelectChange(recorder, index, surface);
+        const CurveRedraw redraw = ChangeCurveWindow(recorder, index, surface);
         EXPECT_FALSE(redraw.Axes || redraw.Curve || redraw.ItemControls);
         EXPECT_EQ(recorder.CurveView.TimeScaleIndex, 2);
         EXPECT_EQ(recorder.CurveView.ScrollPageSize, 30);
@@ -70,13 +70,13 @@ TEST_F(CurveViewTest, AWindowIndexOutsideTheListChangesNothing) {
 }
 
 TEST_F(CurveViewTest, ScrollingIsClampedToTheDay) {
-    TimeScalSelectChange(recorder, 6, surface);
+    ChangeCurveWindow(recorder, 6, surface);
     const struct {
         int32_t to;
         int32_t position;
     } cases[] = {{1439, 960}, {960, 960}, {961, 960}, {500, 500}, {0, 0}, {-5, 0}};
     for (const auto& c : cases) {
-        const CurveRedraw redraw = TimeScrollBarScroll(recorder, c.to);
+        const CurveRedraw redraw = ScrollCurve(recorder, c.to);
         EXPECT_EQ(recorder.CurveView.ScrollPosition, c.position) << c.to;
         EXPECT_TRUE(redraw.Axes && redraw.Curve);
     }
@@ -84,7 +84,7 @@ TEST_F(CurveViewTest, ScrollingIsClampedToTheDay) {
 
 TEST_F(CurveViewTest, ItemButtonsChooseTheItemAndResetTheLabel) {
     recorder.CurveView.Item_Value_L = "1500";
-    const CurveRedraw redraw = CurveItemButtonClick(recorder, 3, surface);
+    const CurveRedraw redraw = ChooseCurveItem(recorder, 3, surface);
     EXPECT_EQ(recorder.CurveView.SelectedCurveItem, 4);
     EXPECT_EQ(recorder.CurveView.Graph.Item, 4);
     EXPECT_EQ(recorder.CurveView.Graph.ValueMaximum, 60);
@@ -180,7 +180,7 @@ protected:
 };
 
 TEST_F(CurveFileTest, LoadingAFileShowsItFromMidnight) {
-    ASSERT_TRUE(LoadCurveFileButtonClick(recorder, clock).OpenDialog);
+    ASSERT_TRUE(ToggleCurveFile(recorder, clock).OpenDialog);
     EXPECT_FALSE(recorder.ViewingFile) << "the dialog decides";
 
     const CurveFileLoadResult load = LoadCurveFile(recorder, path);
@@ -198,7 +198,7 @@ TEST_F(CurveFileTest, LoadingAFileShowsItFromMidnight) {
 
 TEST_F(CurveFileTest, TheLoadButtonWhileAFileIsShownReturnsToLive) {
     LoadCurveFile(recorder, path);
-    const LoadButtonAction action = LoadCurveFileButtonClick(recorder, clock);
+    const LoadButtonAction action = ToggleCurveFile(recorder, clock);
     EXPECT_FALSE(action.OpenDialog);
     EXPECT_TRUE(action.Redraw.Axes && action.Redraw.Curve);
     EXPECT_FALSE(recorder.ViewingFile);
@@ -243,7 +243,7 @@ TEST_F(CurveViewTest, ValueLabelFollowsTheItemListWhileLive) {
     EXPECT_EQ(recorder.CurveView.Item_Value_L, "1500");
     EXPECT_FALSE(UpdateCurveValueLabel(recorder, items)) << "unchanged text";
 
-    CurveItemButtonClick(recorder, 1, surface); // coolant
+    ChooseCurveItem(recorder, 1, surface); // coolant
     EXPECT_TRUE(UpdateCurveValueLabel(recorder, items));
     EXPECT_EQ(recorder.CurveView.Item_Value_L, "85");
 

@@ -3,6 +3,7 @@
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "history/RecordSample.h"
+#include "session/ProgramState.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
@@ -40,12 +41,13 @@ protected:
 
     ArmResult ArmAt(const LocalDateTime& t) {
         clock.SetNow(t);
-        return ArmRecording(state, clock, temp.Path());
+        return ArmRecording(state, state.Identity.BarcodeNo, clock, temp.Path());
     }
 
     RecordTickResult TickAt(const LocalDateTime& t) {
         clock.SetNow(t);
-        return RecordTimerTick(state, clock, temp.Path());
+        return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo, clock,
+                               temp.Path());
     }
 
     std::string DayFile(int day) const {
@@ -146,12 +148,12 @@ TEST_F(RecorderTest, DayChange) {
         s.Identity.BarcodeNo = "AB12";
         s.LinkTimerRunning = true;
         clock.SetNow(At(5, 23, 59, 58));
-        ArmRecording(s, clock, folder.Path());
+        ArmRecording(s, s.Identity.BarcodeNo, clock, folder.Path());
         clock.SetNow(At(5, 23, 59, 59));
-        RecordTimerTick(s, clock, folder.Path());
+        RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
 
         clock.SetNow(At(6, 0, 0, firstSecond));
-        const RecordTickResult tick = RecordTimerTick(s, clock, folder.Path());
+        const RecordTickResult tick = RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
         EXPECT_TRUE(tick.DayChanged);
         EXPECT_EQ(tick.Save, DaySave::Saved);
         EXPECT_TRUE(tick.Sampled);

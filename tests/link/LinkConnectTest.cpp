@@ -11,13 +11,13 @@
 namespace vx30::linktest {
 namespace {
 
-bool InState(const LinkRig& rig, int32_t s) {
+bool InState(const LinkRig& rig, LinkState s) {
     return rig.state.CommunicationState == s;
 }
 
 TEST(LinkConnect, ThreeAnsweredEchoesThenIdentityThenPolling) {
     LinkRig rig;
-    ConnectLink(rig.link);
+    rig.session.Connect();
     EXPECT_EQ(rig.state.CommunicationState, LinkState::Connecting);
     EXPECT_TRUE(rig.state.LinkTimerRunning);
     ASSERT_EQ(rig.events.Timer, std::vector<bool>({true}));
@@ -63,7 +63,7 @@ class LinkNoAnswer : public ::testing::TestWithParam<NoAnswerCase> {};
 TEST_P(LinkNoAnswer, FiveEchoesASecondApartThenStateTwo) {
     LinkRig rig;
     GetParam().spoil(rig);
-    ConnectLink(rig.link);
+    rig.session.Connect();
     const int32_t start = rig.Now();
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
     EXPECT_EQ(rig.state.CommunicationState, LinkState::ConnectFailed);
@@ -79,7 +79,7 @@ TEST_P(LinkNoAnswer, FiveEchoesASecondApartThenStateTwo) {
     rig.RunFor(3000);
     EXPECT_EQ(rig.Built.size(), 5u);
 
-    EXPECT_EQ(Image_StopClick(rig.link), StopImageAction::Restarted);
+    EXPECT_EQ(rig.session.Restart(), LinkRestart::Restarted);
     EXPECT_EQ(rig.state.CommunicationState, LinkState::Connecting);
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
     EXPECT_EQ(rig.state.CommunicationState, LinkState::ConnectFailed);
@@ -109,7 +109,7 @@ TEST(LinkConnect, ALostEchoAnswerIsSentAgainAfterASecond) {
     LinkRig rig;
     int echoes = 0;
     rig.tap.rewrite = [&](Bytes& frame) { return frame[1] != FunctionCode::Echo || ++echoes != 2; };
-    ConnectLink(rig.link);
+    rig.session.Connect();
     ASSERT_TRUE(rig.RunUntil([&] { return InState(rig, LinkState::ReadingIdentity); }, 5000));
     const auto sent = rig.SentSince(0, FunctionCode::Echo);
     ASSERT_EQ(sent.size(), 4u);
@@ -128,7 +128,7 @@ TEST(LinkConnect, IdentityWithOneParameterMissingFailsAfterFiveSends) {
         }
         return true;
     };
-    ConnectLink(rig.link);
+    rig.session.Connect();
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
     EXPECT_EQ(rig.state.CommunicationState, LinkState::IdentityFailed);
     const auto reads = rig.SentSince(0, FunctionCode::ReadParameters);
@@ -154,7 +154,7 @@ TEST(LinkConnect, ConnectClearsTheTablesAndTheLiveRecordAndEndsDemoMode) {
     RecordSample(*rig.state.LiveRecord, rig.state, 100);
     ASSERT_EQ(rig.state.LiveRecord->Presence[100], 1);
 
-    ConnectLink(rig.link);
+    rig.session.Connect();
 
     EXPECT_FALSE(rig.state.DemoMode);
     EXPECT_FALSE(rig.state.DemoTimerRunning);
@@ -166,7 +166,7 @@ TEST(LinkConnect, ConnectClearsTheTablesAndTheLiveRecordAndEndsDemoMode) {
     EXPECT_EQ(rig.state.ADTC_Number, 0);
     EXPECT_EQ(rig.state.LiveRecord->Presence[100], 0);
     EXPECT_EQ(rig.state.LiveRecord->ByteChannel[0][100], 0);
-    EXPECT_EQ(rig.state.CommunicationStep, 0);
+    EXPECT_EQ(rig.state.CommunicationStep, PollStep::Parameters);
     EXPECT_EQ(rig.state.RetryCount, 0);
     EXPECT_FALSE(rig.state.AwaitingReply);
 }
@@ -175,17 +175,17 @@ TEST(LinkConnect, StopImageByState) {
     LinkRig rig;
     rig.state.DemoMode = true;
     rig.state.Identity.FirmwareVersion = "Demo Mode";
-    EXPECT_EQ(Image_StopClick(rig.link), StopImageAction::OpenRs232Window);
+    EXPECT_EQ(rig.session.Restart(), LinkRestart::OpenPortFirst);
     EXPECT_FALSE(rig.state.DemoMode);
     EXPECT_EQ(rig.state.Identity.FirmwareVersion, "");
     EXPECT_EQ(rig.events.Demo, 1);
     EXPECT_FALSE(rig.state.LinkTimerRunning);
 
     ASSERT_TRUE(rig.ConnectAndPoll());
-    for (int32_t running : {LinkState::Connecting, LinkState::ReadingIdentity, LinkState::Polling,
+    for (LinkState running : {LinkState::Connecting, LinkState::ReadingIdentity, LinkState::Polling,
                             LinkState::WritingParameters}) {
         rig.state.CommunicationState = running;
-        EXPECT_EQ(Image_StopClick(rig.link), StopImageAction::None) << running;
+        EXPECT_EQ(rig.session.Restart(), LinkRestart::None) << running;
         EXPECT_EQ(rig.state.CommunicationState, running);
     }
     // A restart keeps the tables: only a connect empties them.
@@ -195,7 +195,7 @@ TEST(LinkConnect, StopImageByState) {
     ASSERT_EQ(rig.state.CommunicationState, LinkState::PollFailed);
     rig.state.AwaitingReply = true;
     rig.state.RetryCount = 10;
-    EXPECT_EQ(Image_StopClick(rig.link), StopImageAction::Restarted);
+    EXPECT_EQ(rig.session.Restart(), LinkRestart::Restarted);
     EXPECT_TRUE(rig.state.LinkTimerRunning);
     EXPECT_FALSE(rig.state.AwaitingReply);
     EXPECT_EQ(rig.state.RetryCount, 0);
@@ -205,7 +205,7 @@ TEST(LinkConnect, StopImageByState) {
 TEST(LinkConnect, DisconnectStopsTheLinkAndClosesThePort) {
     LinkRig rig;
     ASSERT_TRUE(rig.ConnectAndPoll());
-    EXPECT_EQ(DisconnectLink(rig.link), DaySave::Saved);
+    EXPECT_EQ(rig.session.Disconnect(), DaySave::Saved);
     EXPECT_EQ(rig.state.CommunicationState, LinkState::Closed);
     EXPECT_FALSE(rig.state.LinkTimerRunning);
     EXPECT_FALSE(rig.state.RecordArmed);
@@ -220,7 +220,7 @@ TEST(LinkConnect, TimeOutsHoldAcrossTheClockWrap) {
     // during the handshake.
     LinkRig rig(sim::ModelSettings(), INT32_MAX - 2500);
     rig.model.Faults().Silent = true;
-    ConnectLink(rig.link);
+    rig.session.Connect();
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
     const auto echoes = rig.SentSince(0, FunctionCode::Echo);
     ASSERT_EQ(echoes.size(), 5u);

@@ -48,7 +48,7 @@ protected:
     // Starts an Up Load and runs until the link polls again.
     void UpLoad() {
         from = rig.tap.Sent.size();
-        ASSERT_TRUE(UpLoadParameterClick(rig.state));
+        ASSERT_TRUE(rig.session.StartParameterWrite());
         EXPECT_EQ(rig.state.CommunicationState, LinkState::WritingParameters);
         EXPECT_FALSE(UpLoadWatch(rig.state).StopWatching);
         ASSERT_TRUE(rig.RunUntil([&] { return BackToPolling(rig); }, 10000));
@@ -123,7 +123,7 @@ TEST_F(LinkParameterWrite, AControllerStuckInTestModeKeepsTheLinkInStateSeven) {
     rig.model.Faults().StuckTestMode = true;
     rig.state.Settings.MaxSpeed = 120;
     from = rig.tap.Sent.size();
-    ASSERT_TRUE(UpLoadParameterClick(rig.state));
+    ASSERT_TRUE(rig.session.StartParameterWrite());
     rig.RunFor(8000);
 
     EXPECT_EQ(rig.state.CommunicationState, LinkState::WritingParameters);
@@ -137,7 +137,7 @@ TEST_F(LinkParameterWrite, AControllerStuckInTestModeKeepsTheLinkInStateSeven) {
     EXPECT_FALSE(UpLoadWatch(rig.state).StopWatching);
 
     // The user ends it by disconnecting.
-    DisconnectLink(rig.link);
+    rig.session.Disconnect();
     const ParameterWatch watch = UpLoadWatch(rig.state);
     EXPECT_TRUE(watch.StopWatching);
     EXPECT_EQ(watch.Lamp, LampColour::Red);
@@ -164,7 +164,7 @@ TEST(LinkParameterRead, DownLoadReadsTheIdentityAgainAndReturnsToPolling) {
     rig.model.SetParameter(13, 4000);
     const size_t from = rig.tap.Sent.size();
 
-    ASSERT_TRUE(DownLoadParameterClick(rig.state));
+    ASSERT_TRUE(rig.session.StartParameterRead());
     EXPECT_EQ(rig.state.CommunicationState, LinkState::ReadingIdentity);
     EXPECT_FALSE(DownLoadWatch(rig.state).StopWatching);
     ASSERT_TRUE(rig.RunUntil([&] { return BackToPolling(rig); }, 5000));
@@ -188,7 +188,7 @@ TEST(LinkParameterRead, ADownLoadThatGoesUnansweredStopsInStateFour) {
     LinkRig rig;
     ASSERT_TRUE(rig.ConnectAndPoll());
     rig.model.Faults().Silent = true;
-    ASSERT_TRUE(DownLoadParameterClick(rig.state));
+    ASSERT_TRUE(rig.session.StartParameterRead());
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
     EXPECT_EQ(rig.state.CommunicationState, LinkState::IdentityFailed);
     EXPECT_EQ(DownLoadWatch(rig.state).Lamp, LampColour::Red);
@@ -196,44 +196,46 @@ TEST(LinkParameterRead, ADownLoadThatGoesUnansweredStopsInStateFour) {
 }
 
 TEST(LinkParameterEntries, TransfersStartOnlyFromPolling) {
-    for (int32_t s = 0; s <= 7; ++s) {
+    for (int32_t n = 0; n <= 7; ++n) {
+        const auto s = static_cast<LinkState>(n);
         for (const bool timer : {false, true}) {
             LinkFields fields;
             fields.CommunicationState = s;
             fields.LinkTimerRunning = timer;
             const bool allowed = timer && s == LinkState::Polling;
             LinkFields down = fields;
-            EXPECT_EQ(DownLoadParameterClick(down), allowed) << s << timer;
+            EXPECT_EQ(StartParameterRead(down), allowed) << s << timer;
             EXPECT_EQ(down.CommunicationState, allowed ? LinkState::ReadingIdentity : s);
             LinkFields up = fields;
             up.ParaTransferOk = true;
-            up.UploadParaStep = 3;
-            EXPECT_EQ(UpLoadParameterClick(up), allowed) << s << timer;
+            up.UploadParaStep = UploadStep::LeaveTestMode;
+            EXPECT_EQ(StartParameterWrite(up), allowed) << s << timer;
             EXPECT_EQ(up.CommunicationState, allowed ? LinkState::WritingParameters : s);
             EXPECT_EQ(up.ParaTransferOk, !allowed);
-            EXPECT_EQ(up.UploadParaStep, allowed ? 0 : 3);
+            EXPECT_EQ(up.UploadParaStep,
+                      allowed ? UploadStep::EnterTestMode : UploadStep::LeaveTestMode);
         }
     }
 }
 
 TEST(LinkParameterEntries, WatchersFollowTheLinkState) {
     struct Case {
-        int32_t state;
+        LinkState state;
         bool ok;
         bool stop;
         LampColour down;
         LampColour up;
     };
     const Case cases[] = {
-        {0, true, true, LampColour::Red, LampColour::Red},
-        {1, true, false, LampColour::Green, LampColour::Green},
-        {2, true, true, LampColour::Red, LampColour::Red},
-        {3, true, false, LampColour::Green, LampColour::Green},
-        {4, true, true, LampColour::Red, LampColour::Red},
-        {5, true, true, LampColour::Lime, LampColour::Lime},
-        {5, false, true, LampColour::Lime, LampColour::Red},
-        {6, true, true, LampColour::Red, LampColour::Red},
-        {7, true, false, LampColour::Green, LampColour::Green},
+        {LinkState::Closed, true, true, LampColour::Red, LampColour::Red},
+        {LinkState::Connecting, true, false, LampColour::Green, LampColour::Green},
+        {LinkState::ConnectFailed, true, true, LampColour::Red, LampColour::Red},
+        {LinkState::ReadingIdentity, true, false, LampColour::Green, LampColour::Green},
+        {LinkState::IdentityFailed, true, true, LampColour::Red, LampColour::Red},
+        {LinkState::Polling, true, true, LampColour::Lime, LampColour::Lime},
+        {LinkState::Polling, false, true, LampColour::Lime, LampColour::Red},
+        {LinkState::PollFailed, true, true, LampColour::Red, LampColour::Red},
+        {LinkState::WritingParameters, true, false, LampColour::Green, LampColour::Green},
     };
     for (const Case& c : cases) {
         LinkFields fields;
@@ -245,8 +247,8 @@ TEST(LinkParameterEntries, WatchersFollowTheLinkState) {
         EXPECT_EQ(up.StopWatching, c.stop) << c.state;
         EXPECT_EQ(down.Lamp, c.down) << c.state;
         EXPECT_EQ(up.Lamp, c.up) << c.state << c.ok;
-        EXPECT_EQ(down.RefreshControls, c.state == 5);
-        EXPECT_EQ(up.RefreshControls, c.state == 5);
+        EXPECT_EQ(down.RefreshControls, c.state == LinkState::Polling);
+        EXPECT_EQ(up.RefreshControls, c.state == LinkState::Polling);
     }
 }
 

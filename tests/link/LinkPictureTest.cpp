@@ -78,7 +78,7 @@ TEST(LinkPicture, DownloadReadsTheMarkerThenEveryBlockInOrder) {
     rig.state.PictureLoaded = true;
     const size_t from = rig.tap.Sent.size();
 
-    ASSERT_TRUE(DownloadPictureClick(rig.link));
+    ASSERT_TRUE(rig.session.StartPictureDownload());
     EXPECT_FALSE(rig.state.PictureLoaded);
     EXPECT_EQ(Picture(rig.state), Bytes(CoverPictureSize, 0)); // blanked and shown
     EXPECT_EQ(rig.events.Cover, 1);
@@ -110,7 +110,7 @@ TEST(LinkPicture, UploadWritesEveryBlockThenTheMarker) {
     rig.state.PictureLoaded = true;
     const size_t from = rig.tap.Sent.size();
 
-    ASSERT_TRUE(UploadPictureClick(rig.link));
+    ASSERT_TRUE(rig.session.StartPictureUpload());
     ASSERT_TRUE(rig.RunUntil([&] { return Finished(rig); }, 30000));
 
     auto expected = Blocks(FunctionCode::WriteMemory);
@@ -133,7 +133,7 @@ TEST(LinkPicture, DefaultWritesTheBuiltInMarker) {
     ASSERT_TRUE(rig.model.HoldsUserPicture());
     const size_t from = rig.tap.Sent.size();
 
-    ASSERT_TRUE(DefaultPictureClick(rig.link));
+    ASSERT_TRUE(rig.session.StartDefaultPicture());
     ASSERT_TRUE(rig.RunUntil([&] { return Finished(rig); }, 2000));
     rig.RunFor(2000);
 
@@ -192,17 +192,17 @@ INSTANTIATE_TEST_SUITE_P(Controllers, LinkPictureGiveUp,
                              GiveUpCase{"noPictureToDownload",
                                         false,
                                         false,
-                                        DownloadPictureClick,
+                                        StartPictureDownload,
                                         {FunctionCode::ReadMemory, 2, 0x06FE}},
                              GiveUpCase{"uploadLostOnTheLine",
                                         true,
                                         true,
-                                        UploadPictureClick,
+                                        StartPictureUpload,
                                         {FunctionCode::WriteMemory, 60, 0x0700}},
                              GiveUpCase{"defaultLostOnTheLine",
                                         true,
                                         true,
-                                        DefaultPictureClick,
+                                        StartDefaultPicture,
                                         {FunctionCode::WriteMemory, 2, 0x06FE}}),
                          [](const ::testing::TestParamInfo<GiveUpCase>& info) {
                              return info.param.name;
@@ -212,10 +212,10 @@ TEST(LinkPicture, APendingActionEndsRedWhenTheLinkStops) {
     for (const bool disconnect : {false, true}) {
         LinkRig rig;
         ASSERT_TRUE(rig.ConnectAndPoll());
-        ASSERT_TRUE(DownloadPictureClick(rig.link));
+        ASSERT_TRUE(rig.session.StartPictureDownload());
         ASSERT_TRUE(rig.RunUntil([&] { return PictureBlock(rig.state) >= 3; }, 5000));
         if (disconnect) {
-            DisconnectLink(rig.link);
+            rig.session.Disconnect();
         } else {
             rig.model.Faults().Silent = true;
             ASSERT_TRUE(rig.RunUntil([&] { return !rig.state.LinkTimerRunning; }, 10000));
@@ -229,9 +229,9 @@ TEST(LinkPicture, APendingActionEndsRedWhenTheLinkStops) {
         rig.model.Faults().Silent = false;
         if (disconnect) {
             rig.port.Reopen();
-            ConnectLink(rig.link);
+            rig.session.Connect();
         } else {
-            EXPECT_EQ(Image_StopClick(rig.link), StopImageAction::Restarted);
+            EXPECT_EQ(rig.session.Restart(), LinkRestart::Restarted);
         }
         const size_t from = rig.tap.Sent.size();
         ASSERT_TRUE(
@@ -246,7 +246,7 @@ TEST(LinkPicture, AFifthTryLeftUnansweredEndsTheActionAtTheNextPictureStep) {
     // time-out passed in state 7, so the picture step finds the count spent.
     LinkRig rig;
     ASSERT_TRUE(rig.ConnectAndPoll());
-    ASSERT_TRUE(DownloadPictureClick(rig.link));
+    ASSERT_TRUE(rig.session.StartPictureDownload());
     rig.state.PictureRetryCount = 5;
     rig.state.CommunicationStep = PollStep::Picture;
     const size_t from = rig.tap.Sent.size();
@@ -260,7 +260,7 @@ TEST(LinkPicture, AFifthTryLeftUnansweredEndsTheActionAtTheNextPictureStep) {
 TEST(LinkPicture, CancelEndsTheActionAndIgnoresItsLateAnswer) {
     LinkRig rig;
     ASSERT_TRUE(rig.ConnectAndPoll());
-    ASSERT_TRUE(DownloadPictureClick(rig.link));
+    ASSERT_TRUE(rig.session.StartPictureDownload());
     // Cancelled the moment the request for block 2 is on the line.
     ASSERT_TRUE(rig.RunUntil(
         [&] {
@@ -269,7 +269,7 @@ TEST(LinkPicture, CancelEndsTheActionAndIgnoresItsLateAnswer) {
                    rig.tap.Sent.back().Address() == 0x0700 + 120;
         },
         5000));
-    ASSERT_TRUE(CancelActionClick(rig.link));
+    ASSERT_TRUE(rig.session.CancelPictureAction());
     EXPECT_EQ(rig.state.PictureState, LampColour::Red);
     rig.RunFor(1000);
 
@@ -277,7 +277,7 @@ TEST(LinkPicture, CancelEndsTheActionAndIgnoresItsLateAnswer) {
     EXPECT_EQ(Bytes(rig.state.CoverPicture + 120, rig.state.CoverPicture + 180), Bytes(60, 0));
     EXPECT_EQ(Bytes(rig.state.CoverPicture + 60, rig.state.CoverPicture + 120),
               Controller(rig, 0x0700 + 60, 60));
-    EXPECT_FALSE(CancelActionClick(rig.link)); // nothing pending any more
+    EXPECT_FALSE(rig.session.CancelPictureAction()); // nothing pending any more
     EXPECT_EQ(rig.events.Lamps.back(), LampColour::Red);
 }
 
@@ -314,9 +314,10 @@ TEST(LinkPicture, ButtonsActOnlyWhilePolling) {
     LinkRig rig;
     rig.state.PictureLoaded = true;
     using Click = bool (*)(LinkContext&);
-    const Click starts[] = {DownloadPictureClick, UploadPictureClick, DefaultPictureClick};
+    const Click starts[] = {StartPictureDownload, StartPictureUpload, StartDefaultPicture};
     // Link timer stopped, in every state; and running but not polling.
-    for (int32_t s = 0; s <= 7; ++s) {
+    for (int32_t n = 0; n <= 7; ++n) {
+        const auto s = static_cast<LinkState>(n);
         rig.state.CommunicationState = s;
         rig.state.LinkTimerRunning = false;
         for (Click click : starts) {
@@ -328,19 +329,19 @@ TEST(LinkPicture, ButtonsActOnlyWhilePolling) {
         }
     }
     EXPECT_EQ(rig.state.PictureAction, Picture::None);
-    EXPECT_FALSE(CancelActionClick(rig.link));
+    EXPECT_FALSE(rig.session.CancelPictureAction());
     EXPECT_TRUE(rig.events.Lamps.empty());
     EXPECT_TRUE(rig.state.PictureLoaded);
 
     rig.state.CommunicationState = LinkState::Polling;
     rig.state.LinkTimerRunning = true;
     rig.state.PictureLoaded = false;
-    EXPECT_FALSE(UploadPictureClick(rig.link)); // nothing loaded from a file
-    EXPECT_FALSE(CancelActionClick(rig.link));  // nothing pending
-    EXPECT_TRUE(DefaultPictureClick(rig.link));
-    EXPECT_TRUE(DownloadPictureClick(rig.link)); // replaces the running action
+    EXPECT_FALSE(rig.session.StartPictureUpload()); // nothing loaded from a file
+    EXPECT_FALSE(rig.session.CancelPictureAction());  // nothing pending
+    EXPECT_TRUE(rig.session.StartDefaultPicture());
+    EXPECT_TRUE(rig.session.StartPictureDownload()); // replaces the running action
     EXPECT_EQ(rig.state.PictureAction, Picture::Download);
-    EXPECT_TRUE(CancelActionClick(rig.link));
+    EXPECT_TRUE(rig.session.CancelPictureAction());
     EXPECT_EQ(rig.state.PictureAction, Picture::None);
     EXPECT_EQ(rig.events.Lamps,
               std::vector<LampColour>({LampColour::Green, LampColour::Green, LampColour::Red}));

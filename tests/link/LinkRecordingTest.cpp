@@ -23,12 +23,12 @@ void RecordAt(LinkRig& rig, int second) {
     now.Minute = second / 60 % 60;
     now.Second = second % 60;
     rig.clock.SetNow(now);
-    RecordTimerTick(rig.state, rig.clock, rig.folder.Path());
+    rig.session.TickRecorder();
 }
 
 TEST(LinkRecording, ArmedWhenTheIdentityIsInAndSavedWhenTheLinkStops) {
     LinkRig rig;
-    ConnectLink(rig.link);
+    rig.session.Connect();
     ASSERT_TRUE(rig.RunUntil(
         [&] { return rig.state.CommunicationState == LinkState::ReadingIdentity; }, 1000));
     EXPECT_FALSE(rig.state.RecordArmed);
@@ -63,10 +63,10 @@ TEST(LinkRecording, ArmedWhenTheIdentityIsInAndSavedWhenTheLinkStops) {
 
 TEST(LinkRecording, ADisconnectBeforeTheIdentityWritesNoFile) {
     LinkRig rig;
-    ConnectLink(rig.link);
+    rig.session.Connect();
     rig.RunFor(30); // within the echo handshake
     ASSERT_EQ(rig.state.CommunicationState, LinkState::Connecting);
-    EXPECT_EQ(DisconnectLink(rig.link), DaySave::NotAttempted);
+    EXPECT_EQ(rig.session.Disconnect(), DaySave::NotAttempted);
     EXPECT_TRUE(rig.folder.Names() == std::vector<std::string>({"Record"}));
     EXPECT_FALSE(FileExists(rig.folder.Path() + "/Record/20240612-VX3024060017.rec"));
     ASSERT_EQ(rig.events.Disarmed.size(), 1u);
@@ -78,7 +78,7 @@ TEST(LinkRecording, ADownLoadArmsRecordingAgain) {
     ASSERT_TRUE(rig.ConnectAndPoll());
     const int second = SecondOfDay(rig.clock.Now());
     RecordAt(rig, second + 1);
-    ASSERT_TRUE(DownLoadParameterClick(rig.state));
+    ASSERT_TRUE(rig.session.StartParameterRead());
     ASSERT_TRUE(rig.RunUntil([&] { return rig.events.Armed.size() == 2; }, 5000));
     // Saved before the reload, so the sample survives it.
     EXPECT_EQ(rig.events.Armed[1].PreviousSave, DaySave::Saved);

@@ -1,19 +1,17 @@
 #pragma once
 
-// The link supervisor against the in-memory controller model, on a clock
-// that moves only when a tick says so: every tick runs Timer2Timer and then
-// lets 10 ms pass, as the real timer does.
+// A session against the in-memory controller model, on a clock that moves
+// only when a tick says so: every tick runs the link's tick and then lets
+// 10 ms pass, as the real timer does.
 
+#include "support/LinkStatePrint.h"
 #include "support/TempFolder.h"
 
 #include "history/DayFileName.h"
-#include "link/LinkContext.h"
-#include "link/LinkEntries.h"
 #include "link/LinkStates.h"
-#include "link/LinkSupervisor.h"
 #include "platform/Clock.h"
-#include "platform/Random.h"
 #include "serial/Crc16.h"
+#include "session/LinkSession.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
 
@@ -77,7 +75,7 @@ private:
 };
 
 // Everything the link told the window.
-class RecordingEvents final : public LinkEvents {
+class RecordingEvents final : public SessionEvents {
 public:
     void ReceiveNumShown(std::string_view text) override { ReceiveNum.emplace_back(text); }
     void AdtcCountShown(std::string_view text) override { AdtcCount.emplace_back(text); }
@@ -127,13 +125,15 @@ public:
     explicit LinkRig(const sim::ModelSettings& settings = sim::ModelSettings(),
                      int32_t startMs = 250000, int32_t bytesPerSecond = 3840)
         : clock(ClockAt(startMs)), model(settings), port(model, clock, bytesPerSecond),
-          tap(port, clock), random(12345), link{state, &tap, clock, random, events, folder.Path()} {
+          tap(port, clock), session(SessionSetup{folder.Path(), &clock, &tap, 12345u}),
+          state(session.State()), link(session.Link()) {
+        session.SetEvents(&events);
         CreateRecordFolder(folder.Path()); // as the program does at start
     }
 
     void Tick() {
         const int32_t now = clock.Milliseconds();
-        if (Timer2Timer(link).Sent) {
+        if (session.TickLink().Sent) {
             // What the supervisor built, whether or not a port took it.
             Built.push_back({now, Bytes(state.TxFrame.Bytes, state.TxFrame.Bytes + 8)});
         }
@@ -159,7 +159,7 @@ public:
 
     // Connects and runs until the link polls.
     bool ConnectAndPoll() {
-        ConnectLink(link);
+        session.Connect();
         return RunUntil([&] { return state.CommunicationState == LinkState::Polling; }, 5000);
     }
 
@@ -209,10 +209,10 @@ public:
     sim::ControllerModel model;
     sim::SimulatedPort port;
     TapDevice tap;
-    ProgramState state;
-    SeededRandom random;
     RecordingEvents events;
-    LinkContext link;
+    LinkSession session;
+    ProgramState& state;
+    LinkContext& link;
     std::vector<SentFrame> Built;
 };
 

@@ -5,7 +5,7 @@
 
 #include "protocol/ReplyBytes.h"
 
-#include "link/ProgramState.h"
+#include "session/ProgramState.h"
 #include "protocol/AdtcMessages.h"
 #include "protocol/EchoMessage.h"
 #include "protocol/FrameStep.h"

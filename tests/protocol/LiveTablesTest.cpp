@@ -1,4 +1,4 @@
-#include "protocol/Identity.h"
+#include "views/Identity.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ProtocolConstants.h"
 

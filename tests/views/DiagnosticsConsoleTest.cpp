@@ -1,6 +1,7 @@
 #include "link/LinkFields.h"
 #include "protocol/LiveTables.h"
 #include "serial/Crc16.h"
+#include "link/StepDump.h"
 #include "views/TableDumps.h"
 #include "views/TypedFrame.h"
 
@@ -158,10 +159,10 @@ TEST(TableDumps, SelfTestAndSteps) {
     EXPECT_EQ(SelfTestDump(tables)[1], "Test_Mode_Info.Rcv = false");
 
     LinkFields fields;
-    fields.CommunicationState = 5;
-    fields.CommunicationStep = 3;
+    fields.CommunicationState = LinkState::Polling;
+    fields.CommunicationStep = PollStep::DWordItems;
     fields.DecodeStep = 2;
-    fields.UploadParaStep = -1;
+    fields.UploadParaStep = static_cast<UploadStep>(-1);
     EXPECT_EQ(StepDump(fields),
               (std::vector<std::string>{"CommunicationState= 5", "CommunicationStep= 3",
                                         "DecodeStep= 2", "UploadParaStep= -1"}));

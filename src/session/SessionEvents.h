@@ -2,22 +2,20 @@
 
 #include "history/Recorder.h"
 #include "link/LinkFields.h"
+#include "link/LinkObserver.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace vx30 {
 
-// Which of the three J1939 item tables a reply refilled.
-enum class ItemTable : uint8_t { Byte, Word, DWord };
-
-// What the link tells the user interface to show. The core has already
-// changed ProgramState when it calls; the texts are ready-made. Every method
-// does nothing by default, so a front end overrides only what it shows. The
-// views are valid only during the call.
-class LinkEvents {
+// What a session tells its front end to show. The core has already changed
+// ProgramState when it calls; the texts are ready-made. Every method does
+// nothing by default, so a front end overrides only what it shows. The views
+// are valid only during the call.
+class SessionEvents {
 public:
-    virtual ~LinkEvents() = default;
+    virtual ~SessionEvents() = default;
 
     // "Receive Num : " and a received frame's length: Label1 of the
     // diagnostics page.

@@ -1,0 +1,199 @@
+#include "session/LinkSession.h"
+
+#include "history/RecordSample.h"
+#include "link/ParameterTransfer.h"
+#include "link/PictureTransfer.h"
+#include "views/Identity.h"
+#include "views/ItemDecoders.h"
+
+#include <chrono>
+#include <cstdint>
+#include <unistd.h>
+
+namespace vx30 {
+
+namespace {
+
+// Sessions started in the same second, in one process or several, still
+// draw different echo bytes.
+uint32_t FreshSeed(const void* session) {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(ticks) ^ (static_cast<uint32_t>(::getpid()) << 16) ^
+           static_cast<uint32_t>(reinterpret_cast<uintptr_t>(session) >> 4);
+}
+
+// Demo mode has no controller parameter 2: the made-up values use the tank
+// size of the settings window instead, for the range and the tank rows alike.
+uint32_t TankLitres(const ProgramState& state) {
+    if (state.DemoMode) {
+        return state.Settings.FuelTank > 0 ? static_cast<uint32_t>(state.Settings.FuelTank) : 0;
+    }
+    return ControllerTankLitres(state);
+}
+
+} // namespace
+
+LinkSession::LinkSession(SessionSetup setup)
+    : state_(std::make_unique<ProgramState>()), programFolder_(std::move(setup.ProgramFolder)),
+      ownClock_(setup.TimeSource == nullptr ? std::make_unique<SystemClock>() : nullptr),
+      clock_(setup.TimeSource != nullptr ? setup.TimeSource : ownClock_.get()),
+      device_(setup.Device != nullptr ? setup.Device : &port_),
+      random_(setup.Seed ? *setup.Seed : FreshSeed(this)),
+      link_{*state_, device_, *clock_, random_, *this} {}
+
+LinkSession::~LinkSession() = default;
+
+bool LinkSession::OpenPort(const SerialSettingTexts& texts, std::string& error) {
+    if (!port_.Open(texts)) {
+        error = SerialErrorText(port_.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool LinkSession::OpenPort(const std::string& path, std::string& error) {
+    SerialSettingTexts texts;
+    texts.PortName = path;
+    return OpenPort(texts, error);
+}
+
+std::string LinkSession::PortErrorText() const {
+    const SerialError& error = port_.LastError();
+    return error.Operation != nullptr ? SerialErrorText(error) : std::string();
+}
+
+void LinkSession::Connect() {
+    LeaveDemo();
+    ClearLiveRecord(*state_);
+    ConnectLink(link_);
+}
+
+DaySave LinkSession::Disconnect() {
+    lastStopSave_ = DaySave::NotAttempted;
+    DisconnectLink(link_);
+    return lastStopSave_;
+}
+
+LinkRestart LinkSession::Restart() {
+    LeaveDemo();
+    return RestartLink(link_);
+}
+
+LinkTickResult LinkSession::TickLink() {
+    return vx30::TickLink(link_);
+}
+
+RecordTickResult LinkSession::TickRecorder() {
+    ProgramState& state = *state_;
+    return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo, *clock_,
+                           programFolder_);
+}
+
+bool LinkSession::StartParameterRead() {
+    return vx30::StartParameterRead(*state_);
+}
+
+bool LinkSession::StartParameterWrite() {
+    return vx30::StartParameterWrite(*state_);
+}
+
+bool LinkSession::StartPictureDownload() {
+    return vx30::StartPictureDownload(link_);
+}
+
+bool LinkSession::StartPictureUpload() {
+    return vx30::StartPictureUpload(link_);
+}
+
+bool LinkSession::StartDefaultPicture() {
+    return vx30::StartDefaultPicture(link_);
+}
+
+bool LinkSession::CancelPictureAction() {
+    return vx30::CancelPictureAction(link_);
+}
+
+DemoToggle LinkSession::ToggleDemo() {
+    ProgramState& state = *state_;
+    return ToggleDemoMode(state, state.CommunicationState, state.Identity, state);
+}
+
+void LinkSession::LeaveDemo() {
+    LeaveDemoMode(*state_, state_->Identity);
+    events_->DemoLeft();
+}
+
+DemoTickReport LinkSession::TickDemo() {
+    ProgramState& state = *state_;
+    const DemoTarget target{state, state, state.EstimatedRange, state.Settings.FuelTank};
+    const DemoTickReport report = DemoTick(state, target, *clock_, random_);
+    DecodeAllItemTexts();
+    return report;
+}
+
+void LinkSession::DecodeItemTexts(ItemTable table) {
+    ProgramState& state = *state_;
+    switch (table) {
+    case ItemTable::Byte:
+        DecodeByteItemsWithTank(state, state.ItemTexts, TankLitres(state));
+        break;
+    case ItemTable::Word:
+        DecodeWordItemsWithTank(state, state.ItemTexts, state.EstimatedRange, TankLitres(state));
+        break;
+    case ItemTable::DWord:
+        DecodeDWordItems(state, state.Settings.ServiceHour, state.ItemTexts);
+        break;
+    }
+}
+
+void LinkSession::DecodeAllItemTexts() {
+    DecodeItemTexts(ItemTable::Byte);
+    DecodeItemTexts(ItemTable::Word);
+    DecodeItemTexts(ItemTable::DWord);
+}
+
+void LinkSession::ReceiveNumShown(std::string_view text) {
+    events_->ReceiveNumShown(text);
+}
+
+void LinkSession::AdtcCountShown(std::string_view text) {
+    events_->AdtcCountShown(text);
+}
+
+void LinkSession::ItemsReceived(ItemTable table) {
+    DecodeItemTexts(table);
+    events_->ItemRowsRefreshed(table);
+}
+
+void LinkSession::IdentityRead() {
+    ShowIdentity(state_->Identity, *state_);
+    events_->IdentityShown();
+}
+
+void LinkSession::PollingBegins() {
+    ProgramState& state = *state_;
+    events_->RecordingArmed(ArmRecording(state, state.Identity.BarcodeNo, *clock_, programFolder_));
+}
+
+void LinkSession::LinkStopped() {
+    lastStopSave_ = DisarmRecording(*state_);
+    events_->RecordingDisarmed(lastStopSave_);
+}
+
+void LinkSession::PictureProgressShown(int32_t blocks) {
+    events_->PictureProgressShown(blocks);
+}
+
+void LinkSession::PictureLampShown(LampColour colour) {
+    events_->PictureLampShown(colour);
+}
+
+void LinkSession::CoverPictureShown() {
+    events_->CoverPictureShown();
+}
+
+void LinkSession::LinkTimerSwitched(bool running) {
+    events_->LinkTimerSwitched(running);
+}
+
+} // namespace vx30

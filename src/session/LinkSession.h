@@ -1,0 +1,136 @@
+#pragma once
+
+#include "demo/DemoMode.h"
+#include "demo/DemoTick.h"
+#include "history/Recorder.h"
+#include "link/LinkContext.h"
+#include "link/LinkEntries.h"
+#include "link/LinkSupervisor.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/SerialPort.h"
+#include "session/ProgramState.h"
+#include "session/SessionEvents.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vx30 {
+
+struct SessionSetup {
+    std::string ProgramFolder;         // holds the Record folder of the day files
+    const Clock* TimeSource = nullptr; // not owned; null: the system clock
+    SerialDevice* Device = nullptr;    // not owned; null: the session's own serial port
+    std::optional<uint32_t> Seed;      // of the echo and demo numbers; none: from the time
+};
+
+// One controller's world: the program state, the serial device, the clock,
+// the random source, the link over them and the recorder. The desktop
+// program owns one, vx30ctl one per port; sessions share nothing, so any
+// number of them can run side by side in one thread.
+//
+// The session runs the link and hears what it reports; it does what the
+// other subsystems do about it (item texts, identity, recording) and tells
+// the front end through SessionEvents.
+class LinkSession final : private LinkObserver {
+public:
+    explicit LinkSession(SessionSetup setup = {});
+    ~LinkSession() override;
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
+    ProgramState& State() { return *state_; }
+    const ProgramState& State() const { return *state_; }
+    const Clock& TimeSource() const { return *clock_; }
+    SeededRandom& Random() { return random_; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    LinkContext& Link() { return link_; }
+
+    // Where the session tells what to show; null shows nothing.
+    void SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
+
+    // The session's own port; with a device given at setup, it stays closed
+    // and the link talks through that device instead.
+    SerialPort& Port() { return port_; }
+    SerialDevice& Device() { return *device_; }
+
+    // Opens the own port exclusively with these settings, as the RS-232
+    // Setting window connects; on failure error says why.
+    bool OpenPort(const SerialSettingTexts& texts, std::string& error);
+    // The same at 38400 8N1.
+    bool OpenPort(const std::string& path, std::string& error);
+    // Closes the own port's handle and nothing else.
+    void ClosePort() { port_.Close(); }
+    // Why the own port last failed, for a person; empty when it has not.
+    std::string PortErrorText() const;
+
+    // The port is open: demo mode ends, the live tables and the live record
+    // are emptied and the echo handshake starts with the link timer.
+    void Connect();
+
+    // The port is closed, the link goes to state 0 and recording ends (the
+    // day file saved when recording was armed). Returns that save.
+    DaySave Disconnect();
+
+    // The stop image: demo mode ends, then a link that gave up starts again
+    // at the echo on the port it has.
+    LinkRestart Restart();
+
+    // The link timer's tick (every 10 ms); nothing while the timer is stopped.
+    LinkTickResult TickLink();
+
+    // The record timer's tick (every 500 ms).
+    RecordTickResult TickRecorder();
+
+    // The settings window's transfers; false when the link cannot take them.
+    bool StartParameterRead();
+    bool StartParameterWrite();
+
+    // The cover picture page's transfers; false when the link cannot take them.
+    bool StartPictureDownload();
+    bool StartPictureUpload();
+    bool StartDefaultPicture();
+    bool CancelPictureAction();
+
+    // Demo mode on or off, as its menu item asks.
+    DemoToggle ToggleDemo();
+    // Demo mode off, and the front end told.
+    void LeaveDemo();
+    // The demo timer's tick, with the item list's texts decoded anew.
+    DemoTickReport TickDemo();
+
+    // The item list's value texts of one table, or all three, from the live
+    // tables. In demo mode the tank size is the settings window's, as there
+    // is no controller parameter 2.
+    void DecodeItemTexts(ItemTable table);
+    void DecodeAllItemTexts();
+
+private:
+    // What the link reports.
+    void ReceiveNumShown(std::string_view text) override;
+    void AdtcCountShown(std::string_view text) override;
+    void ItemsReceived(ItemTable table) override;
+    void IdentityRead() override;
+    void PollingBegins() override;
+    void LinkStopped() override;
+    void PictureProgressShown(int32_t blocks) override;
+    void PictureLampShown(LampColour colour) override;
+    void CoverPictureShown() override;
+    void LinkTimerSwitched(bool running) override;
+
+    std::unique_ptr<ProgramState> state_;
+    std::string programFolder_;
+    std::unique_ptr<SystemClock> ownClock_;
+    const Clock* clock_;
+    SerialPort port_;
+    SerialDevice* device_;
+    SeededRandom random_;
+    SessionEvents noEvents_;
+    SessionEvents* events_ = &noEvents_;
+    LinkContext link_;
+    DaySave lastStopSave_ = DaySave::NotAttempted;
+};
+
+} // namespace vx30
