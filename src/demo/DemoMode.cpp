@@ -2,16 +2,7 @@
 
 namespace vx30 {
 
-bool DemoModeAllowed(LinkState link) {
-    return link == LinkState::Closed || link == LinkState::ConnectFailed ||
-           link == LinkState::PollFailed;
-}
-
-DemoToggle ToggleDemoMode(DemoFields& demo, LinkState link, IdentityTexts& identity,
-                         LiveTables& tables) {
-    if (!DemoModeAllowed(link)) {
-        return DemoToggle::Ignored;
-    }
+DemoToggle ToggleDemoMode(DemoFields& demo, IdentityTexts& identity, LiveTables& tables) {
     if (demo.DemoMode) {
         LeaveDemoMode(demo, identity);
         return DemoToggle::Left;

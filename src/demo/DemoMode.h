@@ -1,7 +1,6 @@
 #pragma once
 
 #include "demo/DemoFields.h"
-#include "link/LinkStates.h"
 #include "protocol/LiveTables.h"
 #include "views/ItemTexts.h"
 
@@ -9,18 +8,14 @@
 
 namespace vx30 {
 
-// Demo mode may start only while the link is stopped or has failed
-// (CommunicationState 0, 2 or 6).
-bool DemoModeAllowed(LinkState link);
-
 enum class DemoToggle { Ignored, Entered, Left };
 
-// Enters demo mode, or leaves it when it is on. Entering marks every
+// Enters demo mode, or leaves it when it is on; the caller has checked that
+// the link lets demo mode run (DemoModeAllowed). Entering marks every
 // item-table entry valid and shows "Demo Mode" as the firmware version; the
 // wave continues where an earlier run left it. The window then starts or
 // stops its demo timer to match DemoTimerRunning and sets the caption anew.
-DemoToggle ToggleDemoMode(DemoFields& demo, LinkState link, IdentityTexts& identity,
-                         LiveTables& tables);
+DemoToggle ToggleDemoMode(DemoFields& demo, IdentityTexts& identity, LiveTables& tables);
 
 // Leaving demo mode when the link is to start: demo off, its timer stopped,
 // the firmware-version box emptied.

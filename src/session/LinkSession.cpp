@@ -33,6 +33,11 @@ uint32_t TankLitres(const ProgramState& state) {
 
 } // namespace
 
+bool DemoModeAllowed(LinkState link) {
+    return link == LinkState::Closed || link == LinkState::ConnectFailed ||
+           link == LinkState::PollFailed;
+}
+
 LinkSession::LinkSession(SessionSetup setup)
     : state_(std::make_unique<ProgramState>()), programFolder_(std::move(setup.ProgramFolder)),
       ownClock_(setup.TimeSource == nullptr ? std::make_unique<SystemClock>() : nullptr),
@@ -115,7 +120,10 @@ bool LinkSession::CancelPictureAction() {
 
 DemoToggle LinkSession::ToggleDemo() {
     ProgramState& state = *state_;
-    return ToggleDemoMode(state, state.CommunicationState, state.Identity, state);
+    if (!DemoModeAllowed(state.CommunicationState)) {
+        return DemoToggle::Ignored;
+    }
+    return ToggleDemoMode(state, state.Identity, state);
 }
 
 void LinkSession::LeaveDemo() {

@@ -19,6 +19,10 @@
 
 namespace vx30 {
 
+// Demo mode may start only while the link is stopped or has failed
+// (CommunicationState 0, 2 or 6).
+bool DemoModeAllowed(LinkState link);
+
 struct SessionSetup {
     std::string ProgramFolder;         // holds the Record folder of the day files
     const Clock* TimeSource = nullptr; // not owned; null: the system clock
@@ -94,7 +98,8 @@ public:
     bool StartDefaultPicture();
     bool CancelPictureAction();
 
-    // Demo mode on or off, as its menu item asks.
+    // Demo mode on or off, as its menu item asks; ignored while the link
+    // does not allow it.
     DemoToggle ToggleDemo();
     // Demo mode off, and the front end told.
     void LeaveDemo();

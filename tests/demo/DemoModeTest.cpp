@@ -1,15 +1,18 @@
 #include "demo/DemoMode.h"
 
-#include "session/ProgramState.h"
+#include "session/LinkSession.h"
 
 #include <gtest/gtest.h>
 
 namespace vx30 {
 namespace {
 
-// The menu item on a program state.
+// The menu item on a program state, as the session runs it.
 DemoToggle Toggle(ProgramState& state) {
-    return ToggleDemoMode(state, state.CommunicationState, state.Identity, state);
+    if (!DemoModeAllowed(state.CommunicationState)) {
+        return DemoToggle::Ignored;
+    }
+    return ToggleDemoMode(state, state.Identity, state);
 }
 
 TEST(DemoMode, AllowedOnlyWhileTheLinkIsStoppedOrFailed) {

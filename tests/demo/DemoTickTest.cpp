@@ -29,8 +29,7 @@ class DemoTickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         state.Settings.FuelTank = 100;
-        ASSERT_EQ(ToggleDemoMode(state, state.CommunicationState, state.Identity, state),
-                  DemoToggle::Entered);
+        ASSERT_EQ(ToggleDemoMode(state, state.Identity, state), DemoToggle::Entered);
         now = At(5, 10, 0, 0);
     }
 
