@@ -33,11 +33,12 @@ QPushButton* MakeButton(QWidget* page, const char* name, const char* caption, QR
     return button;
 }
 
-// The picture's bits are colour indices; the page shows them in the default
-// two-colour table of a one-bit bitmap.
-QImage CoverPictureImage(const uint8_t (&picture)[CoverPictureSize]) {
+// The picture's bits are colour indices; the page shows them in the colour
+// table they came with.
+QImage CoverPictureImage(const uint8_t (&picture)[CoverPictureSize],
+                         const CoverPictureColours& colours) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_Mono);
-    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.setColorTable({0xFF000000u | colours.Rgb[0], 0xFF000000u | colours.Rgb[1]});
     for (int row = 0; row < PictureHeight; ++row) {
         std::memcpy(image.scanLine(row), picture + row * PictureRowBytes, PictureRowBytes);
     }
@@ -100,7 +101,9 @@ CoverPicturePage::CoverPicturePage(TVX30_Main& main, QWidget* parent)
 }
 
 void CoverPicturePage::ShowCoverPicture() {
-    CoverImage->setPixmap(QPixmap::fromImage(CoverPictureImage(main_.State().CoverPicture)));
+    const ProgramState& state = main_.State();
+    CoverImage->setPixmap(
+        QPixmap::fromImage(CoverPictureImage(state.CoverPicture, state.CoverColours)));
 }
 
 void CoverPicturePage::ShowProgress(int blocks) {
@@ -131,6 +134,7 @@ void CoverPicturePage::LoadPictureClick() {
     switch (result.Status) {
     case CoverBitmapStatus::Loaded:
         state.PictureLoaded = true;
+        state.CoverColours = result.Colours;
         ShowCoverPicture();
         break;
     case CoverBitmapStatus::WrongFormat:

@@ -66,6 +66,7 @@ bool CountBlock(LinkContext& link, int32_t blockPlusOne) {
 void BlankCoverPicture(ProgramState& state) {
     state.PictureLoaded = false;
     std::memset(state.CoverPicture, 0, sizeof state.CoverPicture);
+    state.CoverColours = CoverPictureColours{};
 }
 
 bool PictureTransferAllowed(const LinkFields& link) {

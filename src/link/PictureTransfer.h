@@ -9,7 +9,8 @@ namespace vx30 {
 // The cover picture procedures: download, upload and default picture run a
 // request at a time in the poll cycle's picture step, between the polls.
 
-// Blank picture: PictureLoaded cleared, all 9600 bytes 0 (240 rows of 40).
+// Blank picture: PictureLoaded cleared, all 9600 bytes 0 (240 rows of 40),
+// shown in the default colours.
 void BlankCoverPicture(ProgramState& state);
 
 // The transfer buttons act only while the link timer runs and the link is

@@ -85,6 +85,35 @@ protected:
         ASSERT_TRUE(written.Ok) << written.Error;
     }
 
+    // The pattern as a bitmap file whose colour table gives index 0 and
+    // index 1 these colours (0xRRGGBB).
+    void WriteOneBitBitmap(const QString& name, uint32_t colour0, uint32_t colour1) {
+        uint8_t file[CoverBitmapFileSize];
+        EncodeCoverBitmap(pattern, file);
+        const uint32_t colours[2] = {colour0, colour1};
+        for (int entry = 0; entry < 2; ++entry) {
+            uint8_t* bgr = file + CoverBitmapPaletteOffset + 4 * entry;
+            bgr[0] = static_cast<uint8_t>(colours[entry]);
+            bgr[1] = static_cast<uint8_t>(colours[entry] >> 8);
+            bgr[2] = static_cast<uint8_t>(colours[entry] >> 16);
+        }
+        folder.Write(name, std::string(reinterpret_cast<const char*>(file), sizeof file));
+    }
+
+    // How many pixels of CoverImage differ from the pattern's bits shown in
+    // these colours.
+    int PixelsNotShownIn(uint32_t colour0, uint32_t colour1) {
+        const QImage shown = Shown().convertToFormat(QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const bool bit = (pattern[y * 40 + x / 8] >> (7 - x % 8)) & 1;
+                wrong += (shown.pixel(x, y) & 0xFFFFFF) != (bit ? colour1 : colour0);
+            }
+        }
+        return wrong;
+    }
+
     bool PictureIs(const uint8_t (&expected)[CoverPictureSize]) {
         return std::memcmp(main->State().CoverPicture, expected, CoverPictureSize) == 0;
     }
@@ -134,6 +163,52 @@ TEST_F(CoverPictureLoad, OneBitBitmapBecomesThePictureAndMayBeUploaded) {
     main->State().CommunicationState = LinkState::Polling;
     page->UploadPicture->click();
     EXPECT_EQ(main->State().PictureAction, Picture::Upload);
+}
+
+// A file is shown in its own colour table; the bits stay its colour indices,
+// which is what an upload sends.
+TEST_F(CoverPictureLoad, AFileIsShownInItsOwnColoursWithTheBitsUnchanged) {
+    struct Case {
+        const char* name;
+        uint32_t colour0;
+        uint32_t colour1;
+    };
+    const Case cases[] = {
+        {"black and white", 0x000000, 0xFFFFFF},
+        {"white as index 0", 0xFFFFFF, 0x000000},
+        {"navy and yellow", 0x000080, 0xFFFF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOneBitBitmap("cover.bmp", c.colour0, c.colour1);
+        Load("cover.bmp");
+        ASSERT_TRUE(main->State().PictureLoaded);
+        EXPECT_TRUE(PictureIs(pattern));
+        EXPECT_EQ(PixelsNotShownIn(c.colour0, c.colour1), 0);
+    }
+}
+
+TEST_F(CoverPictureLoad, BlankAndDownloadedPicturesAreShownInTheDefaultColours) {
+    WriteOneBitBitmap("inverted.bmp", 0xFFFFFF, 0x000000);
+    Load("inverted.bmp");
+    ASSERT_EQ(PixelsNotShownIn(0xFFFFFF, 0x000000), 0);
+
+    // A refused bitmap blanks the picture: index 0 everywhere, shown black.
+    folder.Write("photo.bmp", TrueColourBitmap());
+    Load("photo.bmp");
+    ASSERT_TRUE(PictureIsBlank());
+    EXPECT_EQ(Shown().convertToFormat(QImage::Format_RGB32).pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // A download blanks it too and fills it with the controller's bits,
+    // which have no colour table of their own.
+    Load("inverted.bmp");
+    main->State().LinkTimerRunning = true;
+    main->State().CommunicationState = LinkState::Polling;
+    page->DownloadPicture->click();
+    ASSERT_EQ(main->State().PictureAction, Picture::Download);
+    std::memcpy(main->State().CoverPicture, pattern, CoverPictureSize);
+    page->ShowCoverPicture();
+    EXPECT_EQ(PixelsNotShownIn(0x000000, 0xFFFFFF), 0);
 }
 
 TEST_F(CoverPictureLoad, TrueColourBitmapWarnsAndBlanks) {
