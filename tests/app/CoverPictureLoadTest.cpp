@@ -2,6 +2,7 @@
 
 #include "app/CoverPicturePage.h"
 #include "app/MainWindow.h"
+#include "app/ShapeLamp.h"
 #include "link/LinkStates.h"
 #include "picture/CoverBitmapWrite.h"
 
@@ -209,6 +210,59 @@ TEST_F(CoverPictureLoad, BlankAndDownloadedPicturesAreShownInTheDefaultColours) 
     std::memcpy(main->State().CoverPicture, pattern, CoverPictureSize);
     page->ShowCoverPicture();
     EXPECT_EQ(PixelsNotShownIn(0x000000, 0xFFFFFF), 0);
+}
+
+// A transfer button that cannot act turns the lamp red and says why, beside
+// the lamp and in its tool tip; the next action the link takes clears it.
+TEST_F(CoverPictureLoad, ARefusedTransferButtonSaysWhy) {
+    struct Case {
+        const char* name;
+        bool timerRunning;
+        int32_t state;
+        bool loaded;
+        QPushButton* CoverPicturePage::*button;
+        const char* reasonWord; // part of the English text
+    };
+    const Case cases[] = {
+        {"download, no port", false, LinkState::Closed, true, &CoverPicturePage::DownloadPicture,
+         "Not connected"},
+        {"default, no port", false, LinkState::Closed, true, &CoverPicturePage::DefaultPicture,
+         "Not connected"},
+        {"upload, connecting", true, LinkState::Connecting, true, &CoverPicturePage::UploadPicture,
+         "not answering"},
+        {"download, writing parameters", true, LinkState::WritingParameters, true,
+         &CoverPicturePage::DownloadPicture, "Parameters are being written"},
+        {"upload, nothing loaded", true, LinkState::Polling, false,
+         &CoverPicturePage::UploadPicture, "load a 320x240 1bit bitmap"},
+    };
+    ProgramState& state = main->State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->ShowLamp(LampColour::Green);
+        state.LinkTimerRunning = c.timerRunning;
+        state.CommunicationState = c.state;
+        state.PictureLoaded = c.loaded;
+        (page->*c.button)->click();
+        EXPECT_EQ(state.PictureAction, Picture::None);
+        EXPECT_EQ(page->PictureState->Colour(), LampRed);
+        EXPECT_TRUE(page->TransferNote->text().contains(c.reasonWord))
+            << page->TransferNote->text().toStdString();
+        EXPECT_EQ(page->PictureState->toolTip(), page->TransferNote->text());
+    }
+
+    // The reason is told in the program's language.
+    state.LanguageIndex = 1;
+    state.CommunicationState = LinkState::Connecting;
+    page->DownloadPicture->click();
+    EXPECT_EQ(page->TransferNote->text(), PictureRefusalText(PictureRefusal::NotPolling, 1));
+    EXPECT_NE(page->TransferNote->text(), PictureRefusalText(PictureRefusal::NotPolling, 0));
+
+    state.CommunicationState = LinkState::Polling;
+    page->DefaultPicture->click();
+    EXPECT_EQ(state.PictureAction, Picture::Default);
+    EXPECT_EQ(page->PictureState->Colour(), LampGreen);
+    EXPECT_TRUE(page->TransferNote->text().isEmpty());
+    EXPECT_TRUE(page->PictureState->toolTip().isEmpty());
 }
 
 TEST_F(CoverPictureLoad, TrueColourBitmapWarnsAndBlanks) {
