@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "Screenshots.h"
 
 #include "app/CoverPicturePage.h"
 #include "app/MainWindow.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -84,6 +86,32 @@ protected:
         const CoverBitmapWriteResult written =
             WriteCoverBitmap(folder.File(name).toStdString(), pattern);
         ASSERT_TRUE(written.Ok) << written.Error;
+    }
+
+    // A picture to tell by eye: a frame, a ring and "VX-30" in index 1 on a
+    // ground of index 0.
+    void DrawPattern() {
+        QImage drawing(320, 240, QImage::Format_RGB32);
+        drawing.fill(Qt::white);
+        {
+            QPainter painter(&drawing);
+            painter.setPen(QPen(Qt::black, 6));
+            painter.drawRect(8, 8, 304, 224);
+            painter.drawEllipse(QPoint(160, 120), 90, 90);
+            QFont font("Arial");
+            font.setPixelSize(54);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(drawing.rect(), Qt::AlignCenter, "VX-30");
+        }
+        std::memset(pattern, 0, sizeof pattern);
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                if (qGray(drawing.pixel(x, y)) < 128) {
+                    pattern[y * 40 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                }
+            }
+        }
     }
 
     // The pattern as a bitmap file whose colour table gives index 0 and
@@ -173,20 +201,29 @@ TEST_F(CoverPictureLoad, AFileIsShownInItsOwnColoursWithTheBitsUnchanged) {
         const char* name;
         uint32_t colour0;
         uint32_t colour1;
+        bool drawn; // the drawn picture instead of random bits
     };
     const Case cases[] = {
-        {"black and white", 0x000000, 0xFFFFFF},
-        {"white as index 0", 0xFFFFFF, 0x000000},
-        {"navy and yellow", 0x000080, 0xFFFF00},
+        {"black and white", 0x000000, 0xFFFFFF, false},
+        {"white as index 0", 0xFFFFFF, 0x000000, false},
+        {"navy and yellow", 0x000080, 0xFFFF00, false},
+        {"drawn, white as index 0", 0xFFFFFF, 0x000000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.drawn) {
+            DrawPattern();
+        }
         WriteOneBitBitmap("cover.bmp", c.colour0, c.colour1);
         Load("cover.bmp");
         ASSERT_TRUE(main->State().PictureLoaded);
         EXPECT_TRUE(PictureIs(pattern));
         EXPECT_EQ(PixelsNotShownIn(c.colour0, c.colour1), 0);
     }
+    // Dark drawing on a light ground, as the file's colours have it.
+    main->FirstPage->setCurrentWidget(page);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "cover-picture-file.png");
 }
 
 TEST_F(CoverPictureLoad, BlankAndDownloadedPicturesAreShownInTheDefaultColours) {
@@ -249,6 +286,9 @@ TEST_F(CoverPictureLoad, ARefusedTransferButtonSaysWhy) {
             << page->TransferNote->text().toStdString();
         EXPECT_EQ(page->PictureState->toolTip(), page->TransferNote->text());
     }
+    main->FirstPage->setCurrentWidget(page);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "cover-picture-refused.png");
 
     // The reason is told in the program's language.
     state.LanguageIndex = 1;

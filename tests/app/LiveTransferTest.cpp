@@ -63,6 +63,8 @@ bool PictureBit(const uint8_t* picture, int x, int y) {
 class LiveTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The texts a user has: item names, captions.
+        folder.CopyDeliveredLanguageFile();
         windows = &folder.Start(true);
         main = &windows->Main();
         page = main->TabSheet6;
@@ -118,6 +120,9 @@ TEST_F(LiveTransfer, PollingFillsThePagesAndDisconnectStopsTheLink) {
     EXPECT_EQ(main->TabSheet5->BarcodeNo->text(), "VX3024060017");
     EXPECT_EQ(main->TabSheet5->DeviceAddress->text(), "6");
     EXPECT_TRUE(WaitFor([&] { return main->Image_Stop->isHidden(); }, 1100));
+    main->FirstPage->setCurrentWidget(main->TabSheet4);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "item-list.png");
 
     windows->SerialSetting().ConnectButtom->click();
     EXPECT_EQ(State().CommunicationState, LinkState::Closed);
@@ -165,9 +170,6 @@ TEST_F(LiveTransfer, UploadedPictureComesBackBitForBit) {
     page->LoadPicture->click();
     ASSERT_TRUE(State().PictureLoaded);
     ExpectCoverImageShows(sent, qRgb(255, 255, 255), qRgb(0, 0, 0));
-    main->FirstPage->setCurrentWidget(page);
-    main->FirstShowDone = 1; // no splash over the picture
-    SaveForEyes(main, "cover-picture-file.png");
 
     page->UploadPicture->click();
     EXPECT_EQ(State().PictureAction, Picture::Upload);
