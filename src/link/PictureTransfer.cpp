@@ -66,14 +66,31 @@ bool CountBlock(LinkContext& link, int32_t blockPlusOne) {
 void BlankCoverPicture(ProgramState& state) {
     state.PictureLoaded = false;
     std::memset(state.CoverPicture, 0, sizeof state.CoverPicture);
+    state.CoverColours = CoverPictureColours{};
 }
 
 bool PictureTransferAllowed(const LinkFields& link) {
     return link.LinkTimerRunning && link.CommunicationState == LinkState::Polling;
 }
 
+PictureRefusal PictureActionRefusal(const LinkFields& link, int32_t action) {
+    if (!link.LinkTimerRunning) {
+        return PictureRefusal::LinkStopped;
+    }
+    if (link.CommunicationState == LinkState::WritingParameters) {
+        return PictureRefusal::WritingParameters;
+    }
+    if (!PictureTransferAllowed(link)) {
+        return PictureRefusal::NotPolling;
+    }
+    if (action == Picture::Upload && !link.PictureLoaded) {
+        return PictureRefusal::NoPictureLoaded;
+    }
+    return PictureRefusal::None;
+}
+
 bool DownloadPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state)) {
+    if (PictureActionRefusal(link.state, Picture::Download) != PictureRefusal::None) {
         return false;
     }
     BlankCoverPicture(link.state);
@@ -83,7 +100,7 @@ bool DownloadPictureClick(LinkContext& link) {
 }
 
 bool UploadPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state) || !link.state.PictureLoaded) {
+    if (PictureActionRefusal(link.state, Picture::Upload) != PictureRefusal::None) {
         return false;
     }
     StartBlockTransfer(link, Picture::Upload);
@@ -91,7 +108,7 @@ bool UploadPictureClick(LinkContext& link) {
 }
 
 bool DefaultPictureClick(LinkContext& link) {
-    if (!PictureTransferAllowed(link.state)) {
+    if (PictureActionRefusal(link.state, Picture::Default) != PictureRefusal::None) {
         return false;
     }
     StartAction(link, Picture::Default);

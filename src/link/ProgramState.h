@@ -3,6 +3,7 @@
 #include "demo/DemoFields.h"
 #include "history/RecorderFields.h"
 #include "link/LinkFields.h"
+#include "picture/CoverPictureFormat.h"
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
 #include "protocol/ParameterSettings.h"
@@ -27,6 +28,9 @@ struct ProgramState : LinkAddress, LiveTables, LinkFields, RecorderFields, DemoF
     vx30::RxRing RxRing;
 
     uint8_t CoverPicture[CoverPictureSize] = {};
+    // How the picture is shown: the loaded file's colour table, or the
+    // default one for a blank or downloaded picture. Never sent.
+    CoverPictureColours CoverColours;
 
     // What the settings window holds; a parameter write sends what differs.
     ParameterSettings Settings;

@@ -346,5 +346,48 @@ TEST(LinkPicture, ButtonsActOnlyWhilePolling) {
               std::vector<LampColour>({LampColour::Green, LampColour::Green, LampColour::Red}));
 }
 
+// What a refused button says, by what keeps the action from starting; the
+// link is looked at before the loaded picture.
+TEST(LinkPicture, ARefusedActionSaysWhy) {
+    struct Case {
+        bool timerRunning;
+        int32_t state;
+        bool loaded;
+        int32_t action;
+        PictureRefusal expected;
+    };
+    const Case cases[] = {
+        {false, LinkState::Closed, true, Picture::Download, PictureRefusal::LinkStopped},
+        {false, LinkState::Polling, true, Picture::Default, PictureRefusal::LinkStopped},
+        {false, LinkState::Closed, false, Picture::Upload, PictureRefusal::LinkStopped},
+        {true, LinkState::Connecting, true, Picture::Download, PictureRefusal::NotPolling},
+        {true, LinkState::ReadingIdentity, true, Picture::Upload, PictureRefusal::NotPolling},
+        {true, LinkState::WritingParameters, true, Picture::Default,
+         PictureRefusal::WritingParameters},
+        {true, LinkState::WritingParameters, false, Picture::Upload,
+         PictureRefusal::WritingParameters},
+        {true, LinkState::Polling, false, Picture::Upload, PictureRefusal::NoPictureLoaded},
+        {true, LinkState::Polling, false, Picture::Download, PictureRefusal::None},
+        {true, LinkState::Polling, false, Picture::Default, PictureRefusal::None},
+        {true, LinkState::Polling, true, Picture::Upload, PictureRefusal::None},
+    };
+    using Click = bool (*)(LinkContext&);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "state " << c.state << " action " << c.action
+                     << (c.timerRunning ? " running" : " stopped") << (c.loaded ? " loaded" : ""));
+        LinkRig rig;
+        rig.state.LinkTimerRunning = c.timerRunning;
+        rig.state.CommunicationState = c.state;
+        rig.state.PictureLoaded = c.loaded;
+        EXPECT_EQ(PictureActionRefusal(rig.state, c.action), c.expected);
+        // The buttons go by the same rule.
+        const Click click = c.action == Picture::Download ? DownloadPictureClick
+                            : c.action == Picture::Upload ? UploadPictureClick
+                                                          : DefaultPictureClick;
+        EXPECT_EQ(click(rig.link), c.expected == PictureRefusal::None);
+    }
+}
+
 } // namespace
 } // namespace vx30::linktest
