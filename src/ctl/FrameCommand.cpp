@@ -23,6 +23,11 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
     if (!frame.Accepted) {
         return UsageError(context, "frame", frame.MemoLine);
     }
+    // The console sends the CRC of nothing when asked; from a command line an
+    // empty text is a mistake (an unset shell variable), not a frame.
+    if (frame.Frame.Length <= 2) {
+        return UsageError(context, "frame", "give at least one byte as two hexadecimal digits");
+    }
     // The console's memo line: every byte as two digits and a blank.
     std::string line = frame.MemoLine;
     while (!line.empty() && line.back() == ' ') {
