@@ -236,6 +236,90 @@ TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
     EXPECT_GE(present, 2);
 }
 
+// The day file the logger's last line names ("stopped; PATH holds N recorded
+// seconds") and N; an empty path when there is no such line.
+std::string StoppedDayFile(const std::string& err, int& seconds) {
+    const size_t stopped = err.rfind("stopped; ");
+    const size_t holds = err.find(" holds ", stopped);
+    if (stopped == std::string::npos || holds == std::string::npos) {
+        return std::string();
+    }
+    seconds = std::atoi(err.c_str() + holds + 7);
+    return err.substr(stopped + 9, holds - stopped - 9);
+}
+
+int64_t FileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<int64_t>(in.tellg()) : -1;
+}
+
+// A closed terminal or a dropped SSH session sends SIGHUP: the commands end
+// as on Ctrl-C, the logger with its day file saved.
+TEST(CtlEndToEnd, AHangUpEndsTheLogAndTheMonitorInOrder) {
+    support::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::SimProcess secondSim({"--no-pacing"});
+    const std::string secondDevice = secondSim.Device();
+    ASSERT_FALSE(secondDevice.empty());
+    support::TempFolder folder;
+
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    CtlProcess monitor({"monitor", "--port", secondDevice, "--format", "json"});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 3000ms)) << log.Err();
+    std::this_thread::sleep_for(1500ms);
+    log.Signal(SIGHUP);
+    monitor.Signal(SIGHUP);
+
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+    int seconds = 0;
+    const std::string path = StoppedDayFile(log.Err(), seconds);
+    ASSERT_FALSE(path.empty()) << log.Err();
+    EXPECT_GE(seconds, 1);
+    EXPECT_EQ(FileSize(path), 1123200);
+
+    EXPECT_EQ(RunToEnd(monitor, 3000ms), 0) << monitor.Err();
+    EXPECT_FALSE(Lines(monitor.Out()).empty());
+    EXPECT_TRUE(monitor.Err().empty()) << monitor.Err();
+}
+
+// The replies to test-mode requests (code 37) in the simulator's --verbose
+// log, as the lines "-> 06 25 85 02 01 <D1> <D2> ..." give them: D1 says
+// enter (02) or leave (03), D2 whether test mode is on afterwards.
+std::vector<std::string> TestModeReplies(const std::string& simLog) {
+    std::vector<std::string> replies;
+    for (const std::string& line : Lines(simLog)) {
+        if (line.rfind("-> 06 25 ", 0) == 0) {
+            replies.push_back(line.substr(3, 20)); // 06 25 85 02 01 D1 D2
+        }
+    }
+    return replies;
+}
+
+TEST(CtlEndToEnd, AHangUpDuringAParameterWriteStillLeavesTestMode) {
+    support::TempFolder folder;
+    // Slow replies, so that the hang-up lands inside the write.
+    support::SimProcess sim({"--no-pacing", "--verbose", "--latency", "250"},
+                            folder.File("sim.log"));
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+
+    CtlProcess write({"params", "write", "--port", device, "1=3"});
+    const auto deadline = Clock::now() + 5s;
+    while (TestModeReplies(folder.Read("sim.log")).empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(TestModeReplies(folder.Read("sim.log")).empty()) << folder.Read("sim.log");
+    write.Signal(SIGHUP);
+
+    EXPECT_EQ(RunToEnd(write, 8000ms), 0) << write.Err();
+    const std::vector<std::string> replies = TestModeReplies(folder.Read("sim.log"));
+    ASSERT_EQ(replies.size(), 2u) << folder.Read("sim.log");
+    EXPECT_EQ(replies.front(), "06 25 85 02 01 02 01"); // entered
+    EXPECT_EQ(replies.back(), "06 25 85 02 01 03 00");  // and left
+    EXPECT_EQ(Lines(write.Out()).size(), 1u);
+}
+
 TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
     support::SimProcess sim({"--silent"});
     const std::string device = sim.Device();
@@ -293,6 +377,11 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         {"export"},
         {"frame", "06 08"},
         {"frame", "0G"},
+        {"frame", ""}, // no byte: not the CRC of nothing
+        {"frame", " 6"},
+        {"monitor", "--port", "/dev/null", "--port", "/dev/zero"},
+        {"params", "read", "--port", "/dev/null", "--lang", "1", "--lang=2"},
+        {"export", "x.rec", "--all", "--all"},
         {"ports", "--all"},
     };
     for (const auto& arguments : cases) {
