@@ -49,7 +49,7 @@ bool LinkSession::OpenPort(const std::string& path, std::string& error) {
     SerialSettingTexts texts;
     texts.PortName = path;
     if (!port_.Open(texts)) {
-        error = SerialErrorText(port_.LastError());
+        error = SerialErrorText(path, port_.LastError());
         return false;
     }
     return true;

@@ -13,7 +13,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
     state.SlaveAddress = options.SlaveAddress;
     std::string error;
     if (!session.OpenPort(options.PortPath, error)) {
-        Complain(context, options.PortPath + ": " + error);
+        Complain(context, error);
         return LinkStartEnd::PortFailed;
     }
     ConnectLink(session.Context());

@@ -63,7 +63,7 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         std::fflush(context.Err);
     };
     if (!session.OpenPort(link.PortPath, error)) {
-        Complain(context, link.PortPath + ": " + error);
+        Complain(context, error);
         return ExitLinkFailed;
     }
     SerialPortReopener reopener(session, link.PortPath);

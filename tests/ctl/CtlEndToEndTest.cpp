@@ -350,10 +350,28 @@ TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing
 }
 
 TEST(CtlEndToEnd, APortThatCannotBeOpenedEndsWithExitThree) {
-    for (const char* command : {"monitor", "log"}) {
-        CtlProcess process({command, "--port", "/dev/vx30-no-such-port"});
-        EXPECT_EQ(RunToEnd(process, 3000ms), 3) << command;
-        EXPECT_EQ(Lines(process.Err()).size(), 1u) << process.Err();
+    support::TempFolder folder;
+    folder.Write("notes.txt", "not a port\n");
+    const struct {
+        std::string port;
+        std::string line;
+    } ports[] = {
+        {"/dev/vx30-no-such-port",
+         "vx30ctl: /dev/vx30-no-such-port: open: No such file or directory"},
+        {"/dev/null", "vx30ctl: /dev/null is not a serial port"},
+        {folder.File("notes.txt"),
+         "vx30ctl: " + folder.File("notes.txt") + " is not a serial port"},
+    };
+    for (const auto& p : ports) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"monitor", "--port", p.port},
+              std::vector<std::string>{"params", "read", "--port", p.port},
+              std::vector<std::string>{"log", "--port", p.port, "--dir", folder.Path()}}) {
+            SCOPED_TRACE(::testing::PrintToString(arguments));
+            CtlProcess process(arguments);
+            EXPECT_EQ(RunToEnd(process, 3000ms), 3);
+            EXPECT_EQ(Lines(process.Err()), std::vector<std::string>{p.line});
+        }
     }
 }
 
