@@ -2,6 +2,9 @@
 
 #include "ctl/ExitCodes.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace vx30::ctl {
 
 void Complain(const CommandContext& context, const std::string& message) {
@@ -22,6 +25,20 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
         return false;
     }
     return std::fflush(stream) == 0;
+}
+
+void ComplainOutputFailed(const CommandContext& context, int errorNumber) {
+    if (errorNumber != EPIPE) {
+        Complain(context, std::string("cannot write the output: ") + std::strerror(errorNumber));
+    }
+}
+
+bool WriteOutput(const CommandContext& context, const std::string& text) {
+    if (WriteAll(context.Out, text)) {
+        return true;
+    }
+    ComplainOutputFailed(context, errno);
+    return false;
 }
 
 bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std::string& error) {

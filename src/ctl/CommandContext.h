@@ -25,6 +25,15 @@ int UsageError(const CommandContext& context, const std::string& command,
 // Writes all of text; false (errno set) when the stream refuses it.
 bool WriteAll(std::FILE* stream, const std::string& text);
 
+// Complains that standard output refused a write, with the system's reason;
+// quiet for EPIPE: a reader that went away (`| head`) needs no line.
+void ComplainOutputFailed(const CommandContext& context, int errorNumber);
+
+// Writes text to standard output; when it is refused (a full disk, a closed
+// pipe), complains as above and gives false: the caller exits with 1, since
+// output that was lost is no success.
+bool WriteOutput(const CommandContext& context, const std::string& text);
+
 // The serial link as the command line gives it.
 struct LinkOptions {
     std::string PortPath;

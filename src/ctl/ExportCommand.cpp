@@ -28,8 +28,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "export", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, ExportUsage);
-        return ExitSuccess;
+        return WriteOutput(context, ExportUsage) ? ExitSuccess : ExitFailure;
     }
     if (parsed.Positional.size() != 1) {
         return UsageError(context, "export",
@@ -110,10 +109,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return true;
     });
     if (!written || std::fflush(context.Out) != 0) {
-        if ((writeError != 0 ? writeError : errno) != EPIPE) {
-            Complain(context, std::string("cannot write the output: ") +
-                                  std::strerror(writeError != 0 ? writeError : errno));
-        }
+        ComplainOutputFailed(context, writeError != 0 ? writeError : errno);
         return ExitFailure;
     }
     return ExitSuccess;

@@ -13,8 +13,7 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
         return UsageError(context, "frame", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, FrameUsage);
-        return ExitSuccess;
+        return WriteOutput(context, FrameUsage) ? ExitSuccess : ExitFailure;
     }
     if (parsed.Positional.size() != 1) {
         return UsageError(context, "frame", "give the frame as one hexadecimal text");
@@ -34,7 +33,7 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
         line.pop_back();
     }
     line += '\n';
-    return WriteAll(context.Out, line) ? ExitSuccess : ExitFailure;
+    return WriteOutput(context, line) ? ExitSuccess : ExitFailure;
 }
 
 } // namespace vx30::ctl

@@ -35,8 +35,7 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         return UsageError(context, "log", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, LogUsage);
-        return ExitSuccess;
+        return WriteOutput(context, LogUsage) ? ExitSuccess : ExitFailure;
     }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "log", "unexpected argument " + parsed.Positional[0]);

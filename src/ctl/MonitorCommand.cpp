@@ -50,8 +50,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "monitor", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, MonitorUsage);
-        return ExitSuccess;
+        return WriteOutput(context, MonitorUsage) ? ExitSuccess : ExitFailure;
     }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "monitor", "unexpected argument " + parsed.Positional[0]);
@@ -92,7 +91,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
     std::string block;
     int32_t cycleStart = state.CycleStartTime;
     int64_t blocksShown = 0;
-    int writeError = 0;
+    bool outputFailed = false;
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
@@ -118,8 +117,8 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
                 AppendMonitorText(block, state, now);
             }
             ++blocksShown;
-            if (!WriteAll(context.Out, block)) {
-                writeError = errno;
+            if (!WriteOutput(context, block)) {
+                outputFailed = true;
                 return true;
             }
             return false;
@@ -128,10 +127,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
 
     const int32_t finalState = state.CommunicationState;
     EndLink(session);
-    if (writeError != 0) {
-        if (writeError != EPIPE) {
-            Complain(context, std::string("cannot write the output: ") + std::strerror(writeError));
-        }
+    if (outputFailed) {
         return ExitFailure;
     }
     if (end == LoopEnd::Done) {

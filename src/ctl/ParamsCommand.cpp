@@ -124,7 +124,7 @@ int ReadParameters(LinkSession& session, const LinkOptions& link, const std::str
     const ProgramState& state = session.State();
     const std::string out =
         format == "json" ? ParametersJson(state, language) : ParametersText(state, language);
-    return WriteAll(context.Out, out) ? ExitSuccess : ExitFailure;
+    return WriteOutput(context, out) ? ExitSuccess : ExitFailure;
 }
 
 int WriteParameters(LinkSession& session, const LinkOptions& link,
@@ -183,7 +183,7 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     for (const ParameterAssignment& assignment : assignments) {
         AppendParameterLine(out, state, assignment.Id, language);
     }
-    WriteAll(context.Out, out);
+    const bool shown = WriteOutput(context, out);
     // A write that was acknowledged and read back can still show another
     // value; that is not what was asked for.
     for (const ParameterAssignment& assignment : assignments) {
@@ -195,7 +195,9 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
             return ExitLinkFailed;
         }
     }
-    return ExitSuccess;
+    // The controller took the write, but whoever reads the output did not
+    // get the values it holds now.
+    return shown ? ExitSuccess : ExitFailure;
 }
 
 } // namespace
@@ -213,8 +215,7 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "params", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, ParamsUsage);
-        return ExitSuccess;
+        return WriteOutput(context, ParamsUsage) ? ExitSuccess : ExitFailure;
     }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty() || (words[0] != "read" && words[0] != "write")) {

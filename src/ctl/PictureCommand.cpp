@@ -64,8 +64,7 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "picture", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, PictureUsage);
-        return ExitSuccess;
+        return WriteOutput(context, PictureUsage) ? ExitSuccess : ExitFailure;
     }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty()) {

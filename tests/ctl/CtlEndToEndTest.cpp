@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include "picture/CoverBitmapRead.h"
+#include "platform/PortList.h"
 #include "sim/ControllerModel.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,55 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         }
         EXPECT_TRUE(process.Out().empty());
     }
+}
+
+// Output that could not be written is no success: with standard output on a
+// full disk every command that prints ends with exit 1 and says why.
+TEST(CtlEndToEnd, EveryCommandThatPrintsFailsWhenItsOutputIsLost) {
+    support::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::TempFolder folder;
+    std::string day(1123200, '\0');
+    day[3600] = 1; // 01:00:00 recorded
+    folder.Write("day.rec", day);
+
+    std::vector<std::vector<std::string>> cases = {
+        {"--help"},
+        {"help"},
+        {"frame", "060800001234"},
+        {"export", folder.File("day.rec")},
+        {"export", folder.File("day.rec"), "--item", "1"},
+        {"params", "read", "--port", device},
+        {"params", "read", "--port", device, "--format", "json"},
+        {"params", "write", "--port", device, "1=7"},
+        {"monitor", "--port", device, "--seconds", "1.5"},
+        {"monitor", "--port", device, "--seconds", "1.5", "--format", "json"},
+    };
+    for (const char* command :
+         {"ports", "monitor", "log", "picture", "params", "export", "frame"}) {
+        cases.push_back({command, "--help"});
+    }
+    // This machine may have no serial port to list, and an empty list is
+    // no lost output.
+    if (!ListPorts().empty()) {
+        cases.push_back({"ports"});
+    }
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        CtlProcess process(arguments, "/dev/full");
+        EXPECT_EQ(RunToEnd(process), 1);
+        EXPECT_EQ(Lines(process.Err()),
+                  std::vector<std::string>{"vx30ctl: cannot write the output: " +
+                                           std::string(std::strerror(ENOSPC))});
+    }
+    // The write went through all the same.
+    CtlProcess read({"params", "read", "--port", device});
+    ASSERT_EQ(RunToEnd(read), 0) << read.Err();
+    const std::vector<std::string> lines = Lines(read.Out());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("  1  LCD Brightness "), 0u);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 9), "  7  70 %") << lines[2];
 }
 
 TEST(CtlEndToEnd, EveryCommandExplainsItself) {
