@@ -89,7 +89,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         break;
     case RecordFileLoad::Missing:
     case RecordFileLoad::Failed:
-        Complain(context, path + ": cannot be read");
+        Complain(context, path + ": cannot be read: " + std::strerror(errno));
         return ExitFailure;
     }
 

@@ -8,7 +8,9 @@
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace vx30::ctl {
 
@@ -50,7 +52,8 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     }
     // As the program does at start.
     if (!CreateRecordFolder(folder)) {
-        Complain(context, "cannot make the folder " + RecordFolderPath(folder));
+        Complain(context, "cannot make the folder " + RecordFolderPath(folder) + ": " +
+                              std::strerror(errno));
         return ExitFailure;
     }
 
@@ -89,7 +92,9 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     const int32_t seconds = log.RecordedSeconds();
     if (!log.Stop()) {
         Complain(context, "the day file " + session.State().RecordFileName +
-                              " could not be saved; its last samples are lost");
+                              " could not be saved (" +
+                              std::strerror(session.State().SaveErrorNumber) +
+                              "); its last samples are lost");
         return ExitFailure;
     }
     if (!session.State().RecordFileName.empty()) {

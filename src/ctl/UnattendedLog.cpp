@@ -6,7 +6,19 @@
 #include "link/LinkSupervisor.h"
 #include "link/LinkTiming.h"
 
+#include <cstring>
+
 namespace vx30::ctl {
+
+namespace {
+
+// "cannot save PATH: reason" of the last failed save.
+std::string CannotSaveText(const RecorderFields& recorder) {
+    return "cannot save " + recorder.RecordFileName + ": " +
+           std::strerror(recorder.SaveErrorNumber);
+}
+
+} // namespace
 
 UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReopener& reopener,
                              std::function<void(const std::string&)> note)
@@ -27,7 +39,7 @@ UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReope
             note_("saved " + link_.state.RecordFileName);
         } else if (save == DaySave::Failed) {
             unsaved_ = true;
-            note_("cannot save " + link_.state.RecordFileName +
+            note_(CannotSaveText(link_.state) +
                   "; the samples stay in memory until a save succeeds");
         }
     };
@@ -64,7 +76,7 @@ void UnattendedLog::Timer3() {
         note_("a new day: recording to " + link_.state.RecordFileName);
     }
     if (result.Save == DaySave::Failed) {
-        note_("cannot save " + link_.state.RecordFileName + "; trying again at the next save");
+        note_(CannotSaveText(link_.state) + "; trying again at the next save");
     }
 }
 
@@ -107,7 +119,7 @@ void UnattendedLog::TryAgain(int32_t now) {
     failedAt_ = now;
     // Both ways of starting again replace the live record.
     if (!SaveKept()) {
-        note_("cannot save " + link_.state.RecordFileName + " yet; trying again in " +
+        note_(CannotSaveText(link_.state) + "; trying again in " +
               std::to_string(ReconnectDelayMs / 1000) + " s");
         return;
     }

@@ -376,6 +376,32 @@ TEST(CtlEndToEnd, APortThatCannotBeOpenedEndsWithExitThree) {
     }
 }
 
+// A file the tools cannot use is named with the system's reason.
+TEST(CtlEndToEnd, FileFailuresSayWhy) {
+    support::TempFolder folder;
+    folder.Write("file", "x");
+    folder.Write("Record", "x");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"log", "--port", "/dev/null", "--dir", folder.File("file/sub")},
+         "vx30ctl: cannot make the folder " + folder.File("file/sub/Record") + ": Not a directory"},
+        {{"log", "--port", "/dev/null", "--dir", folder.Path()},
+         "vx30ctl: cannot make the folder " + folder.File("Record") + ": Not a directory"},
+        // A regular file whose reading fails (as root, permissions would not).
+        {{"export", "/proc/self/mem"},
+         "vx30ctl: /proc/self/mem: cannot be read: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        CtlProcess process(c.arguments);
+        EXPECT_EQ(RunToEnd(process, 3000ms), 1);
+        EXPECT_EQ(Lines(process.Err()), std::vector<std::string>{c.line});
+        EXPECT_TRUE(process.Out().empty());
+    }
+}
+
 TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {},

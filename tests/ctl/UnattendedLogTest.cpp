@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -213,7 +214,9 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(3000);
     model.Faults().Silent = true;
     ASSERT_TRUE(RunUntilWaiting(7000));
-    EXPECT_TRUE(Noted("cannot save"));
+    const std::string cannotSave = "cannot save " + programFolder +
+                                   "/Record/20240612-VX3024060017.rec: No such file or directory";
+    EXPECT_TRUE(Noted(cannotSave + "; the samples stay in memory until a save succeeds"));
     model.Faults().Silent = false;
     // The recorder goes on until the link gives up, as in the program.
     const int32_t recorded = log.RecordedSeconds();
@@ -223,7 +226,7 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(12000);
     EXPECT_EQ(state->CommunicationState, LinkState::PollFailed);
     EXPECT_EQ(log.RecordedSeconds(), recorded);
-    EXPECT_TRUE(Noted("yet; trying again"));
+    EXPECT_TRUE(Noted(cannotSave + "; trying again in 5 s"));
 
     ASSERT_TRUE(CreateRecordFolder(programFolder));
     ASSERT_TRUE(RunUntilPolling(7000));
@@ -238,7 +241,9 @@ TEST_F(UnattendedLogWithoutFolderTest, AStopThatCannotSaveSaysSo) {
     ASSERT_TRUE(RunUntilPolling(2000));
     Run(2000);
     EXPECT_FALSE(log.Stop());
-    EXPECT_TRUE(Noted("cannot save"));
+    EXPECT_TRUE(Noted("cannot save " + programFolder +
+                      "/Record/20240612-VX3024060017.rec: No such file or directory"));
+    EXPECT_EQ(state->SaveErrorNumber, ENOENT);
 }
 
 } // namespace
