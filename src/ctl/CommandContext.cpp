@@ -1,6 +1,7 @@
 #include "ctl/CommandContext.h"
 
 #include "ctl/ExitCodes.h"
+#include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,14 +9,14 @@
 namespace vx30::ctl {
 
 void Complain(const CommandContext& context, const std::string& message) {
-    std::fprintf(context.Err, "vx30ctl: %s\n", message.c_str());
+    std::fprintf(context.Err, "vx30ctl: %s\n", PrintableText(message).c_str());
     std::fflush(context.Err);
 }
 
 int UsageError(const CommandContext& context, const std::string& command,
                const std::string& message) {
     std::fprintf(context.Err, "vx30ctl %s: %s (see vx30ctl %s --help)\n", command.c_str(),
-                 message.c_str(), command.c_str());
+                 PrintableText(message).c_str(), command.c_str());
     std::fflush(context.Err);
     return ExitUsage;
 }

@@ -15,10 +15,12 @@ struct CommandContext {
     std::FILE* Err = stderr;
 };
 
-// "vx30ctl: message" as one line on stderr.
+// "vx30ctl: message" as one line on stderr. The message may quote a bar code
+// or a file name: control characters in it are replaced (PrintableText).
 void Complain(const CommandContext& context, const std::string& message);
 
-// Complains about the command line with a pointer to --help; returns ExitUsage.
+// Complains about the command line with a pointer to --help, cleaned as
+// above; returns ExitUsage.
 int UsageError(const CommandContext& context, const std::string& command,
                const std::string& message);
 

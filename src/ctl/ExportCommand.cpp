@@ -6,6 +6,7 @@
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
 #include "views/ItemGrid.h"
+#include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -97,8 +98,9 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
     FillItemGridTexts(language, grid);
     std::vector<std::string> columns;
     for (int item : options.Items) {
-        columns.push_back(
-            CurveColumnName(item, grid.Cells[CurveItem(item).ItemRow][ItemNameColumn]));
+        // The names come from the language file and may reach a terminal.
+        columns.push_back(CurveColumnName(
+            item, PrintableText(grid.Cells[CurveItem(item).ItemRow][ItemNameColumn])));
     }
     int writeError = 0;
     const bool written = WriteCurveCsv(*record, options, columns, [&](std::string_view text) {

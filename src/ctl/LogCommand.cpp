@@ -7,6 +7,7 @@
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
+#include "views/PrintableText.h"
 
 #include <cerrno>
 #include <chrono>
@@ -59,9 +60,10 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
 
     LinkSession session(folder);
     session.State().SlaveAddress = link.SlaveAddress;
+    // A note may name the controller's bar code: one clean line each.
     const auto note = [&](const std::string& line) {
         std::fprintf(context.Err, "%s %s\n", DateTimeText(session.ClockNow().Now(), ' ').c_str(),
-                     line.c_str());
+                     PrintableText(line).c_str());
         std::fflush(context.Err);
     };
     if (!session.OpenPort(link.PortPath, error)) {

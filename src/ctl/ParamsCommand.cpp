@@ -14,6 +14,7 @@
 #include "link/LinkSupervisor.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
+#include "views/PrintableText.h"
 
 #include <optional>
 
@@ -46,9 +47,9 @@ void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id
     const int32_t value = state.ParameterList[id - 1].value;
     AppendRightAligned(out, std::to_string(id), 3);
     out += "  ";
-    AppendPadded(out, ParameterName(meaning, language), 30);
+    AppendPadded(out, PrintableText(ParameterName(meaning, language)), 30);
     AppendRightAligned(out, std::to_string(value), 11);
-    const std::string text = MeaningText(meaning, value);
+    const std::string text = PrintableText(MeaningText(meaning, value));
     if (!text.empty()) {
         out += "  ";
         out += text;
@@ -57,8 +58,9 @@ void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id
 }
 
 std::string ParametersText(const ProgramState& state, const LanguageChoice& language) {
-    std::string out = "VX-30  firmware " + state.Identity.FirmwareVersion + "  bar code " +
-                      state.Identity.BarcodeNo + "  address " + state.Identity.DeviceAddress + "\n";
+    std::string out = "VX-30  firmware " + PrintableText(state.Identity.FirmwareVersion) +
+                      "  bar code " + PrintableText(state.Identity.BarcodeNo) + "  address " +
+                      PrintableText(state.Identity.DeviceAddress) + "\n";
     out += " ID  ";
     AppendPadded(out, "Name", 30);
     AppendRightAligned(out, "Value", 11);

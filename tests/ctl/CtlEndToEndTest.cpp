@@ -126,6 +126,63 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
     EXPECT_NE(blocks.find("Number of ADTC : 10\n"), std::string::npos);
 }
 
+// A control character a terminal would act on: C0 but the line break, DEL,
+// C1.
+bool HoldsControlCharacters(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A controller whose identity texts hold escape sequences: a title change
+// with its bell, and an 8-bit CSI. They reach the terminal and the log as
+// harmless characters; JSON keeps them, escaped.
+TEST(CtlEndToEnd, ControlCharactersFromTheControllerNeverReachTheTerminal) {
+    const std::string barcode = "\x1b]0;pwned\x07";
+    const std::string firmware = "\x9b"
+                                 "2J";
+    support::SimProcess sim({"--no-pacing", "--barcode", barcode, "--firmware", firmware});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    const std::string shownBarcode = "\uFFFD]0;pwned\uFFFD";
+    const std::string shownFirmware = "\uFFFD"
+                                      "2J";
+    const std::string identityLine =
+        "VX-30  firmware " + shownFirmware + "  bar code " + shownBarcode + "  address 6";
+
+    CtlProcess monitor({"monitor", "--port", device, "--seconds", "1.2"});
+    ASSERT_EQ(RunToEnd(monitor), 0) << monitor.Err();
+    EXPECT_FALSE(HoldsControlCharacters(monitor.Out()));
+    EXPECT_EQ(monitor.Out().rfind(identityLine + "  ", 0), 0u) << monitor.Out().substr(0, 80);
+
+    CtlProcess read({"params", "read", "--port", device});
+    ASSERT_EQ(RunToEnd(read), 0) << read.Err();
+    EXPECT_FALSE(HoldsControlCharacters(read.Out()));
+    EXPECT_EQ(Lines(read.Out()).front(), identityLine);
+
+    support::TempFolder folder;
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to", 3000ms)) << log.Err();
+    log.Signal(SIGTERM);
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+    EXPECT_FALSE(HoldsControlCharacters(log.Err()));
+    EXPECT_NE(log.Err().find(" connected to " + shownBarcode + "\n"), std::string::npos)
+        << log.Err();
+
+    CtlProcess json({"monitor", "--port", device, "--seconds", "1.2", "--format", "json"});
+    ASSERT_EQ(RunToEnd(json), 0) << json.Err();
+    EXPECT_FALSE(HoldsControlCharacters(json.Out()));
+    const vx30::test::Json parsed = LastJsonLine(json.Out());
+    EXPECT_EQ(parsed["identity"]["barcode"].text, barcode);
+    EXPECT_EQ(parsed["identity"]["firmware"].text, "\u009b"
+                                                   "2J"); // read as Latin-1
+}
+
 TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
     support::SimProcess sim({"--no-pacing"});
     const std::string device = sim.Device();
