@@ -55,6 +55,15 @@ bool LinkSession::OpenPort(const std::string& path, std::string& error) {
     return true;
 }
 
+bool LinkSession::PortLost() const {
+    // A close after no failure (the end of a command) leaves no error.
+    return !port_.IsOpen() && !port_.PortName().empty() && port_.LastError().Operation != nullptr;
+}
+
+std::string LinkSession::PortLossText() const {
+    return "the port " + port_.PortName() + " is gone: " + SerialErrorText(port_.LastError());
+}
+
 bool LinkGaveUp(const LinkFields& link) {
     const int32_t s = link.CommunicationState;
     return s == LinkState::ConnectFailed || s == LinkState::IdentityFailed ||

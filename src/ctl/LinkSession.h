@@ -46,6 +46,13 @@ public:
     // does; on failure error says why (with the path).
     bool OpenPort(const std::string& path, std::string& error);
 
+    // The serial poll closed the port after a call on it failed: the device
+    // is gone (a pulled adapter, the other end of a pseudo-terminal closed).
+    // The link would only find out by its time-outs, as a silent controller.
+    bool PortLost() const;
+    // "the port /dev/ttyUSB0 is gone: input queue: Input/output error"
+    std::string PortLossText() const;
+
     ProgramState& State() { return *state_; }
     LinkContext& Context() { return link_; }
     SerialPort& Port() { return port_; }

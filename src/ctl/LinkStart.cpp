@@ -20,9 +20,15 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
-            return state.CommunicationState == LinkState::Polling || LinkGaveUp(state);
+            return state.CommunicationState == LinkState::Polling || LinkGaveUp(state) ||
+                   session.PortLost();
         },
         limitMs);
+    if (session.PortLost()) {
+        Complain(context, session.PortLossText());
+        EndLink(session);
+        return LinkStartEnd::PortFailed;
+    }
     if (end == LoopEnd::Stopped) {
         EndLink(session);
         return LinkStartEnd::Stopped;

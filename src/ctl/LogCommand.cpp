@@ -22,6 +22,7 @@ public:
     SerialPortReopener(LinkSession& session, std::string path)
         : session_(session), path_(std::move(path)) {}
     bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
+    std::string LossText() const override { return session_.PortLossText(); }
 
 private:
     LinkSession& session_;

@@ -95,6 +95,9 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
+            if (session.PortLost()) {
+                return true;
+            }
             if (state.CommunicationState != LinkState::Polling) {
                 return LinkGaveUp(state);
             }
@@ -126,9 +129,14 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         MillisecondsLeft(start, seconds));
 
     const int32_t finalState = state.CommunicationState;
+    const bool portLost = session.PortLost();
     EndLink(session);
     if (outputFailed) {
         return ExitFailure;
+    }
+    if (portLost) {
+        Complain(context, session.PortLossText());
+        return ExitLinkFailed;
     }
     if (end == LoopEnd::Done) {
         Complain(context, link.PortPath + ": " + LinkFailureText(finalState));

@@ -153,10 +153,10 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     const auto period = [&] {
         Timer2Timer(session.Context());
         watch = UpLoadWatch(state);
-        return watch.StopWatching;
+        return watch.StopWatching || session.PortLost();
     };
     LoopEnd end = RunPeriods(period, WriteLimitMs);
-    if (end == LoopEnd::Stopped) {
+    if (end == LoopEnd::Stopped && !session.PortLost()) {
         // Leaving now could leave the controller in its test mode: let the
         // write run to its end for a moment longer, unless asked again.
         ClearStopRequest();
@@ -169,6 +169,14 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     }
     const int32_t finalState = state.CommunicationState;
     EndLink(session);
+    if (session.PortLost()) {
+        // Nothing more can reach the controller, so waiting out the write
+        // would only delay the news.
+        Complain(context, session.PortLossText() +
+                              "; the write did not finish (the controller may still be in test "
+                              "mode)");
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::TimedOut) {
         Complain(context, "the controller did not finish the write (it may still be in test mode)");
         return ExitLinkFailed;

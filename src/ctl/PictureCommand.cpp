@@ -139,10 +139,15 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
-            return state.PictureAction == Picture::None || LinkGaveUp(state);
+            return state.PictureAction == Picture::None || LinkGaveUp(state) || session.PortLost();
         },
         -1);
     progress.Finish();
+    if (session.PortLost()) {
+        EndLink(session);
+        Complain(context, session.PortLossText());
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::Stopped) {
         CancelActionClick(session.Context());
         EndLink(session);

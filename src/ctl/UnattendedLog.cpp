@@ -60,6 +60,10 @@ void UnattendedLog::Timer2() {
         return;
     }
     Timer2Timer(link_);
+    if (link_.device != nullptr && !link_.device->IsOpen()) {
+        PortLost(now);
+        return;
+    }
     const bool polling = link_.state.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
         note_("connected to " + link_.state.Identity.BarcodeNo);
@@ -98,6 +102,16 @@ int32_t UnattendedLog::RecordedSeconds() const {
 void UnattendedLog::Failed(int32_t now) {
     note_(LinkFailureText(link_.state.CommunicationState) + "; trying again in " +
           std::to_string(ReconnectDelayMs / 1000) + " s");
+    waiting_ = true;
+    failedAt_ = now;
+    wasPolling_ = false;
+}
+
+void UnattendedLog::PortLost(int32_t now) {
+    note_(reopener_.LossText() + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
+          " s");
+    // The disconnect saves the day file, as the link's own stop would.
+    DisconnectLink(link_);
     waiting_ = true;
     failedAt_ = now;
     wasPolling_ = false;

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -393,6 +395,89 @@ TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
               std::vector<std::string>{"vx30ctl: " + device +
                                        ": the controller did not answer the echo handshake"});
     EXPECT_TRUE(monitor.Out().empty());
+}
+
+// The port vanishes (the simulator killed, as an adapter pulled) while a
+// command uses it: the command names the loss at once and ends with exit 3,
+// instead of waiting out the time-outs of a silent controller (a parameter
+// write waited 30 s).
+TEST(CtlEndToEnd, AVanishedPortIsNamedAtOnce) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* request; // the simulator has seen it: the command is at work
+        const char* after;   // what the complaint goes on with
+    } cases[] = {
+        {{"monitor", "--format", "json"}, "<- 06 22 ", ""},
+        {{"params", "write", "1=4"}, "<- 06 25 ", "; the write did not finish"},
+        {{"picture", "download", "picture.bmp"}, "<- 06 20 ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        support::TempFolder folder;
+        support::SimProcess sim({"--no-pacing", "--verbose", "--latency", "100"},
+                                folder.File("sim.log"));
+        const std::string device = sim.Device();
+        ASSERT_FALSE(device.empty());
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments.back() == "picture.bmp") {
+            arguments.back() = folder.File("picture.bmp");
+        }
+        arguments.insert(arguments.end(), {"--port", device});
+        CtlProcess process(arguments);
+        const auto deadline = Clock::now() + 5s;
+        while (folder.Read("sim.log").find(c.request) == std::string::npos &&
+               Clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_NE(folder.Read("sim.log").find(c.request), std::string::npos);
+
+        sim.Kill();
+        const auto killed = Clock::now();
+        EXPECT_EQ(RunToEnd(process, 10000ms), 3);
+        EXPECT_LT(Clock::now() - killed, 1500ms);
+        const std::vector<std::string> lines = Lines(process.Err());
+        ASSERT_FALSE(lines.empty());
+        const std::string gone = "vx30ctl: the port " + device + " is gone: ";
+        EXPECT_EQ(lines.back().rfind(gone, 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(": Input/output error"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.after), std::string::npos) << lines.back();
+        EXPECT_FALSE(std::ifstream(folder.File("picture.bmp")).good());
+    }
+}
+
+// The logger says so too, saves the day file, and opens the port again
+// when it is back.
+TEST(CtlEndToEnd, TheLogNamesAVanishedPortAndGoesOnWhenItIsBack) {
+    support::TempFolder folder;
+    const std::string link = folder.File("port");
+    auto sim = std::make_unique<support::SimProcess>(
+        std::vector<std::string>{"--no-pacing", "--link", link});
+    ASSERT_FALSE(sim->Device().empty());
+    CtlProcess log({"log", "--port", link, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 3000ms)) << log.Err();
+    std::this_thread::sleep_for(2500ms);
+
+    sim->Kill();
+    ASSERT_TRUE(log.WaitForErr("is gone: ", 1000ms)) << log.Err();
+    EXPECT_TRUE(log.WaitForErr("saved ", 1000ms)) << log.Err();
+    sim = std::make_unique<support::SimProcess>(
+        std::vector<std::string>{"--no-pacing", "--link", link});
+    ASSERT_FALSE(sim->Device().empty());
+    ASSERT_TRUE(log.WaitForErr("port open again; connecting", 7000ms)) << log.Err();
+    ASSERT_TRUE(log.WaitForErr("(continuing the day's file)", 3000ms)) << log.Err();
+    log.Signal(SIGTERM);
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+
+    const std::vector<std::string> lines = Lines(log.Err());
+    const auto gone = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(" is gone: ") != std::string::npos;
+    });
+    ASSERT_NE(gone, lines.end());
+    EXPECT_NE(gone->find(" the port " + link + " is gone: "), std::string::npos) << *gone;
+    EXPECT_NE(gone->find("; trying again in 5 s"), std::string::npos) << *gone;
+    int seconds = 0;
+    EXPECT_EQ(FileSize(StoppedDayFile(log.Err(), seconds)), 1123200);
+    EXPECT_GE(seconds, 2); // those before the loss are kept
 }
 
 TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing) {

@@ -184,8 +184,11 @@ TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
 
     port.SetVanished(true); // the next poll fails and closes the port
     reopener.failuresLeft = 1;
-    ASSERT_TRUE(RunUntilWaiting(7000));
+    // At once, not after the time-outs of a silent controller; saved.
+    ASSERT_TRUE(RunUntilWaiting(20));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(Noted("the port is gone; trying again in 5 s"));
+    EXPECT_EQ(static_cast<int32_t>(FileSeconds().size()), before);
     Run(5010);
     EXPECT_EQ(reopener.calls, 1);
     EXPECT_TRUE(Noted("cannot open the port again (no such device)"));
