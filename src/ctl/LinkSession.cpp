@@ -64,25 +64,4 @@ std::string LinkSession::PortLossText() const {
     return "the port " + port_.PortName() + " is gone: " + SerialErrorText(port_.LastError());
 }
 
-bool LinkGaveUp(const LinkFields& link) {
-    const int32_t s = link.CommunicationState;
-    return s == LinkState::ConnectFailed || s == LinkState::IdentityFailed ||
-           s == LinkState::PollFailed;
-}
-
-std::string LinkFailureText(int32_t CommunicationState) {
-    switch (CommunicationState) {
-    case LinkState::ConnectFailed:
-        return "the controller did not answer the echo handshake";
-    case LinkState::IdentityFailed:
-        return "the controller did not deliver its 32 parameters";
-    case LinkState::PollFailed:
-        return "the controller stopped answering";
-    case LinkState::Closed:
-        return "the link is closed";
-    default:
-        return "the link is in state " + std::to_string(CommunicationState);
-    }
-}
-
 } // namespace vx30::ctl

@@ -68,11 +68,4 @@ private:
     LinkContext link_;
 };
 
-// The link is in one of the states it stops in after giving up.
-bool LinkGaveUp(const LinkFields& link);
-
-// Why the link stopped, for a person: "the controller did not answer the
-// echo handshake" and the like.
-std::string LinkFailureText(int32_t CommunicationState);
-
 } // namespace vx30::ctl

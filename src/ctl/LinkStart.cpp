@@ -1,5 +1,6 @@
 #include "ctl/LinkStart.h"
 
+#include "ctl/LinkFailure.h"
 #include "ctl/TickLoop.h"
 #include "link/LinkEntries.h"
 #include "link/LinkStates.h"
@@ -39,7 +40,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         return LinkStartEnd::TimedOut;
     }
     if (state.CommunicationState != LinkState::Polling) {
-        Complain(context, options.PortPath + ": " + LinkFailureText(state.CommunicationState));
+        Complain(context, options.PortPath + ": " + LinkFailureText(state));
         EndLink(session);
         return LinkStartEnd::LinkFailed;
     }

@@ -2,6 +2,7 @@
 
 #include "ctl/DateTimeText.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/LanguageChoice.h"
 #include "ctl/LinkSession.h"
 #include "ctl/TickLoop.h"
 #include "ctl/UnattendedLog.h"
@@ -61,6 +62,12 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
 
     LinkSession session(folder);
     session.State().SlaveAddress = link.SlaveAddress;
+    // The item names, to name an item the controller leaves out.
+    LanguageChoice language;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "log", language)) {
+        return *exit;
+    }
+    FillItemGridTexts(language, session.State().ItemTexts);
     // A note may name the controller's bar code: one clean line each.
     const auto note = [&](const std::string& line) {
         std::fprintf(context.Err, "%s %s\n", DateTimeText(session.ClockNow().Now(), ' ').c_str(),

@@ -2,6 +2,7 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
@@ -128,7 +129,8 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         },
         MillisecondsLeft(start, seconds));
 
-    const int32_t finalState = state.CommunicationState;
+    // The link's failure is read where it stands, before the disconnect.
+    const std::string failure = LinkFailureText(state);
     const bool portLost = session.PortLost();
     EndLink(session);
     if (outputFailed) {
@@ -139,7 +141,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return ExitLinkFailed;
     }
     if (end == LoopEnd::Done) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (end == LoopEnd::TimedOut && blocksShown == 0) {

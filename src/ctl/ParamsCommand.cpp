@@ -3,6 +3,7 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/JsonText.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterTable.h"
@@ -167,7 +168,9 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
             return ExitLinkFailed;
         }
     }
-    const int32_t finalState = state.CommunicationState;
+    // The link's failure is read where it stands, before the disconnect.
+    const bool gaveUp = LinkGaveUp(state);
+    const std::string failure = LinkFailureText(state);
     EndLink(session);
     if (session.PortLost()) {
         // Nothing more can reach the controller, so waiting out the write
@@ -181,8 +184,8 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
         Complain(context, "the controller did not finish the write (it may still be in test mode)");
         return ExitLinkFailed;
     }
-    if (LinkGaveUp(state)) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+    if (gaveUp) {
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (watch.Lamp != LampColour::Lime) {

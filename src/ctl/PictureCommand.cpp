@@ -2,6 +2,7 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ProgramFolder.h"
 #include "ctl/ProgressLine.h"
@@ -155,11 +156,11 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return ExitLinkFailed;
     }
     const bool gaveUp = LinkGaveUp(state);
-    const int32_t finalState = state.CommunicationState;
+    const std::string failure = LinkFailureText(state);
     const bool lime = state.PictureState == LampColour::Lime;
     EndLink(session);
     if (gaveUp) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (!lime) {

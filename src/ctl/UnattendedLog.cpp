@@ -1,5 +1,7 @@
 #include "ctl/UnattendedLog.h"
 
+#include "ctl/LinkFailure.h"
+
 #include "history/DayFile.h"
 #include "link/LinkEntries.h"
 #include "link/LinkStates.h"
@@ -100,7 +102,7 @@ int32_t UnattendedLog::RecordedSeconds() const {
 }
 
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(link_.state.CommunicationState) + "; trying again in " +
+    note_(LinkFailureText(link_.state) + "; trying again in " +
           std::to_string(ReconnectDelayMs / 1000) + " s");
     waiting_ = true;
     failedAt_ = now;

@@ -397,6 +397,20 @@ TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
     EXPECT_TRUE(monitor.Out().empty());
 }
 
+// A controller that answers every poll but leaves an item out is not
+// reported as a silent one: what is missing is named.
+TEST(CtlEndToEnd, AnItemTheControllerLeavesOutIsNamed) {
+    support::SimProcess sim({"--no-pacing", "--omit-spn", "110"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    CtlProcess monitor({"monitor", "--port", device, "--format", "json"});
+    EXPECT_EQ(RunToEnd(monitor, 10000ms), 3);
+    EXPECT_EQ(Lines(monitor.Err()),
+              std::vector<std::string>{"vx30ctl: " + device +
+                                       ": the controller answered without SPN 110 (Engine "
+                                       "Coolant Temperature) in its byte-item reply"});
+}
+
 // The port vanishes (the simulator killed, as an adapter pulled) while a
 // command uses it: the command names the loss at once and ends with exit 3,
 // instead of waiting out the time-outs of a silent controller (a parameter

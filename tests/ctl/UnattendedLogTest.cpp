@@ -7,8 +7,10 @@
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "link/LinkStates.h"
+#include "protocol/ItemRowTable.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
+#include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,22 @@ TEST_F(UnattendedLogTest, AfterTheControllerFellSilentItWaitsFiveSecondsAndGoesO
     EXPECT_TRUE(gap);
     EXPECT_EQ(state->CommunicationState, LinkState::Closed);
     EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(UnattendedLogTest, AnItemTheControllerLeavesOutIsNamedEachTime) {
+    SetupItemGrid(state->ItemTexts);
+    state->ItemTexts.Cells[SpnToRow(190)][ItemNameColumn] = "190 - Engine Speed";
+    model.Faults().OmitSpn = 190;
+    log.Start();
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    const std::string missing = "the controller answered without SPN 190 (Engine Speed) in its "
+                                "word-item reply; trying again in 5 s";
+    EXPECT_TRUE(Noted(missing));
+    EXPECT_FALSE(Noted("stopped answering"));
+    notes.clear();
+    Run(5000);
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    EXPECT_TRUE(Noted(missing));
 }
 
 TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
