@@ -10,6 +10,7 @@
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "link/LinkSupervisor.h"
+#include "link/LinkTiming.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
@@ -36,19 +37,36 @@ bool StartAction(PictureCommandAction action, LinkContext& link) {
     return false;
 }
 
+// Why an action ended red with the link still polling: its request went
+// without the answer it waited for PictureSendLimit times in a row.
 std::string RedText(PictureCommandAction action, const ProgramState& state) {
+    const std::string tries = std::to_string(PictureSendLimit) + " requests in a row";
+    const std::string block = std::to_string(PictureBlock(state) + 1);
+    const std::string done = std::to_string(PictureBlock(state)) + " of 160 blocks";
     switch (action) {
     case PictureCommandAction::Upload:
-        return "the controller did not confirm the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks confirmed)";
-    case PictureCommandAction::Download:
         if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: the controller did not confirm block " + block + " to " +
+                   tries + " (" + done + " confirmed)";
+        }
+        return "the transfer failed: the controller did not confirm the picture marker to " +
+               tries + " (" + done + " confirmed)";
+    case PictureCommandAction::Download:
+        // Only an answer that read the marker tells that there is no
+        // picture; a lossy line leaves the same five tries unanswered.
+        if (PictureStage(state) == PictureStages::First && state.PictureMarkerEmpty) {
             return "the controller holds no picture of its own to download";
         }
-        return "the controller stopped sending the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks received)";
+        if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: the controller did not answer " + tries +
+                   " for its picture marker";
+        }
+        return "the transfer failed: the controller did not answer " + tries + " for block " +
+               block + " (" + done + " received)";
     case PictureCommandAction::Default:
-        return "the controller did not confirm the switch to its built-in picture";
+        return "the transfer failed: the controller did not confirm the switch to its built-in "
+               "picture to " +
+               tries;
     }
     return "the transfer failed";
 }

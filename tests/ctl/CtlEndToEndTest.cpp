@@ -506,6 +506,34 @@ TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// Five unanswered marker reads end a download red whether the controller
+// answered "no picture" or the answers were lost: only the first may be
+// reported as a controller without a picture. Every second reply lost
+// takes each marker answer, as the requests of a poll cycle fall.
+TEST(CtlEndToEnd, ADownloadSaysNoPictureOnlyWhenTheControllerSaidSo) {
+    const struct {
+        std::vector<std::string> simArguments;
+        std::string line;
+    } cases[] = {
+        {{"--no-pacing", "--no-picture"},
+         "vx30ctl: the controller holds no picture of its own to download"},
+        {{"--no-pacing", "--drop-every", "2"},
+         "vx30ctl: the transfer failed: the controller did not answer 5 requests in a row for "
+         "its picture marker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.simArguments));
+        support::SimProcess sim(c.simArguments);
+        const std::string device = sim.Device();
+        ASSERT_FALSE(device.empty());
+        support::TempFolder folder;
+        CtlProcess download({"picture", "download", folder.File("p.bmp"), "--port", device});
+        EXPECT_EQ(RunToEnd(download), 3);
+        EXPECT_EQ(Lines(download.Err()), std::vector<std::string>{c.line});
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
 TEST(CtlEndToEnd, APortThatCannotBeOpenedEndsWithExitThree) {
     support::TempFolder folder;
     folder.Write("notes.txt", "not a port\n");
