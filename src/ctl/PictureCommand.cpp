@@ -46,11 +46,11 @@ std::string RedText(PictureCommandAction action, const ProgramState& state) {
     switch (action) {
     case PictureCommandAction::Upload:
         if (PictureStage(state) == PictureStages::First) {
-            return "the transfer failed: the controller did not confirm block " + block + " to " +
-                   tries + " (" + done + " confirmed)";
+            return "the transfer failed: " + tries + " to write block " + block +
+                   " went unconfirmed (" + done + " confirmed)";
         }
-        return "the transfer failed: the controller did not confirm the picture marker to " +
-               tries + " (" + done + " confirmed)";
+        return "the transfer failed: " + tries + " to write the picture marker went unconfirmed (" +
+               done + " confirmed)";
     case PictureCommandAction::Download:
         // Only an answer that read the marker tells that there is no
         // picture; a lossy line leaves the same five tries unanswered.
@@ -64,9 +64,8 @@ std::string RedText(PictureCommandAction action, const ProgramState& state) {
         return "the transfer failed: the controller did not answer " + tries + " for block " +
                block + " (" + done + " received)";
     case PictureCommandAction::Default:
-        return "the transfer failed: the controller did not confirm the switch to its built-in "
-               "picture to " +
-               tries;
+        return "the transfer failed: " + tries +
+               " to switch to the built-in picture went unconfirmed";
     }
     return "the transfer failed";
 }

@@ -1,7 +1,6 @@
 #include "ctl/UnattendedLog.h"
 
 #include "ctl/LinkFailure.h"
-
 #include "history/DayFile.h"
 #include "link/LinkEntries.h"
 #include "link/LinkStates.h"
