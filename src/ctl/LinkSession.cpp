@@ -49,31 +49,19 @@ bool LinkSession::OpenPort(const std::string& path, std::string& error) {
     SerialSettingTexts texts;
     texts.PortName = path;
     if (!port_.Open(texts)) {
-        error = SerialErrorText(port_.LastError());
+        error = SerialErrorText(path, port_.LastError());
         return false;
     }
     return true;
 }
 
-bool LinkGaveUp(const LinkFields& link) {
-    const int32_t s = link.CommunicationState;
-    return s == LinkState::ConnectFailed || s == LinkState::IdentityFailed ||
-           s == LinkState::PollFailed;
+bool LinkSession::PortLost() const {
+    // A close after no failure (the end of a command) leaves no error.
+    return !port_.IsOpen() && !port_.PortName().empty() && port_.LastError().Operation != nullptr;
 }
 
-std::string LinkFailureText(int32_t CommunicationState) {
-    switch (CommunicationState) {
-    case LinkState::ConnectFailed:
-        return "the controller did not answer the echo handshake";
-    case LinkState::IdentityFailed:
-        return "the controller did not deliver its 32 parameters";
-    case LinkState::PollFailed:
-        return "the controller stopped answering";
-    case LinkState::Closed:
-        return "the link is closed";
-    default:
-        return "the link is in state " + std::to_string(CommunicationState);
-    }
+std::string LinkSession::PortLossText() const {
+    return "the port " + port_.PortName() + " is gone: " + SerialErrorText(port_.LastError());
 }
 
 } // namespace vx30::ctl

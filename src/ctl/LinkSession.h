@@ -46,6 +46,13 @@ public:
     // does; on failure error says why (with the path).
     bool OpenPort(const std::string& path, std::string& error);
 
+    // The serial poll closed the port after a call on it failed: the device
+    // is gone (a pulled adapter, the other end of a pseudo-terminal closed).
+    // The link would only find out by its time-outs, as a silent controller.
+    bool PortLost() const;
+    // "the port /dev/ttyUSB0 is gone: input queue: Input/output error"
+    std::string PortLossText() const;
+
     ProgramState& State() { return *state_; }
     LinkContext& Context() { return link_; }
     SerialPort& Port() { return port_; }
@@ -60,12 +67,5 @@ private:
     SessionEvents events_;
     LinkContext link_;
 };
-
-// The link is in one of the states it stops in after giving up.
-bool LinkGaveUp(const LinkFields& link);
-
-// Why the link stopped, for a person: "the controller did not answer the
-// echo handshake" and the like.
-std::string LinkFailureText(int32_t CommunicationState);
 
 } // namespace vx30::ctl

@@ -1,5 +1,6 @@
 #include "ctl/LinkStart.h"
 
+#include "ctl/LinkFailure.h"
 #include "ctl/TickLoop.h"
 #include "link/LinkEntries.h"
 #include "link/LinkStates.h"
@@ -13,16 +14,22 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
     state.SlaveAddress = options.SlaveAddress;
     std::string error;
     if (!session.OpenPort(options.PortPath, error)) {
-        Complain(context, options.PortPath + ": " + error);
+        Complain(context, error);
         return LinkStartEnd::PortFailed;
     }
     ConnectLink(session.Context());
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
-            return state.CommunicationState == LinkState::Polling || LinkGaveUp(state);
+            return state.CommunicationState == LinkState::Polling || LinkGaveUp(state) ||
+                   session.PortLost();
         },
         limitMs);
+    if (session.PortLost()) {
+        Complain(context, session.PortLossText());
+        EndLink(session);
+        return LinkStartEnd::PortFailed;
+    }
     if (end == LoopEnd::Stopped) {
         EndLink(session);
         return LinkStartEnd::Stopped;
@@ -33,7 +40,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         return LinkStartEnd::TimedOut;
     }
     if (state.CommunicationState != LinkState::Polling) {
-        Complain(context, options.PortPath + ": " + LinkFailureText(state.CommunicationState));
+        Complain(context, options.PortPath + ": " + LinkFailureText(state));
         EndLink(session);
         return LinkStartEnd::LinkFailed;
     }

@@ -2,6 +2,7 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ProgramFolder.h"
 #include "ctl/ProgressLine.h"
@@ -9,6 +10,7 @@
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "link/LinkSupervisor.h"
+#include "link/LinkTiming.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
@@ -35,19 +37,35 @@ bool StartAction(PictureCommandAction action, LinkContext& link) {
     return false;
 }
 
+// Why an action ended red with the link still polling: its request went
+// without the answer it waited for PictureSendLimit times in a row.
 std::string RedText(PictureCommandAction action, const ProgramState& state) {
+    const std::string tries = std::to_string(PictureSendLimit) + " requests in a row";
+    const std::string block = std::to_string(PictureBlock(state) + 1);
+    const std::string done = std::to_string(PictureBlock(state)) + " of 160 blocks";
     switch (action) {
     case PictureCommandAction::Upload:
-        return "the controller did not confirm the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks confirmed)";
-    case PictureCommandAction::Download:
         if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: " + tries + " to write block " + block +
+                   " went unconfirmed (" + done + " confirmed)";
+        }
+        return "the transfer failed: " + tries + " to write the picture marker went unconfirmed (" +
+               done + " confirmed)";
+    case PictureCommandAction::Download:
+        // Only an answer that read the marker tells that there is no
+        // picture; a lossy line leaves the same five tries unanswered.
+        if (PictureStage(state) == PictureStages::First && state.PictureMarkerEmpty) {
             return "the controller holds no picture of its own to download";
         }
-        return "the controller stopped sending the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks received)";
+        if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: the controller did not answer " + tries +
+                   " for its picture marker";
+        }
+        return "the transfer failed: the controller did not answer " + tries + " for block " +
+               block + " (" + done + " received)";
     case PictureCommandAction::Default:
-        return "the controller did not confirm the switch to its built-in picture";
+        return "the transfer failed: " + tries +
+               " to switch to the built-in picture went unconfirmed";
     }
     return "the transfer failed";
 }
@@ -64,8 +82,7 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "picture", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, PictureUsage);
-        return ExitSuccess;
+        return WriteOutput(context, PictureUsage) ? ExitSuccess : ExitFailure;
     }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty()) {
@@ -140,10 +157,15 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
     const LoopEnd end = RunPeriods(
         [&] {
             Timer2Timer(session.Context());
-            return state.PictureAction == Picture::None || LinkGaveUp(state);
+            return state.PictureAction == Picture::None || LinkGaveUp(state) || session.PortLost();
         },
         -1);
     progress.Finish();
+    if (session.PortLost()) {
+        EndLink(session);
+        Complain(context, session.PortLossText());
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::Stopped) {
         CancelActionClick(session.Context());
         EndLink(session);
@@ -151,11 +173,11 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return ExitLinkFailed;
     }
     const bool gaveUp = LinkGaveUp(state);
-    const int32_t finalState = state.CommunicationState;
+    const std::string failure = LinkFailureText(state);
     const bool lime = state.PictureState == LampColour::Lime;
     EndLink(session);
     if (gaveUp) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (!lime) {

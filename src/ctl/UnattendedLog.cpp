@@ -1,12 +1,25 @@
 #include "ctl/UnattendedLog.h"
 
+#include "ctl/LinkFailure.h"
 #include "history/DayFile.h"
 #include "link/LinkEntries.h"
 #include "link/LinkStates.h"
 #include "link/LinkSupervisor.h"
 #include "link/LinkTiming.h"
 
+#include <cstring>
+
 namespace vx30::ctl {
+
+namespace {
+
+// "cannot save PATH: reason" of the last failed save.
+std::string CannotSaveText(const RecorderFields& recorder) {
+    return "cannot save " + recorder.RecordFileName + ": " +
+           std::strerror(recorder.SaveErrorNumber);
+}
+
+} // namespace
 
 UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReopener& reopener,
                              std::function<void(const std::string&)> note)
@@ -27,7 +40,7 @@ UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReope
             note_("saved " + link_.state.RecordFileName);
         } else if (save == DaySave::Failed) {
             unsaved_ = true;
-            note_("cannot save " + link_.state.RecordFileName +
+            note_(CannotSaveText(link_.state) +
                   "; the samples stay in memory until a save succeeds");
         }
     };
@@ -48,6 +61,10 @@ void UnattendedLog::Timer2() {
         return;
     }
     Timer2Timer(link_);
+    if (link_.device != nullptr && !link_.device->IsOpen()) {
+        PortLost(now);
+        return;
+    }
     const bool polling = link_.state.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
         note_("connected to " + link_.state.Identity.BarcodeNo);
@@ -64,7 +81,7 @@ void UnattendedLog::Timer3() {
         note_("a new day: recording to " + link_.state.RecordFileName);
     }
     if (result.Save == DaySave::Failed) {
-        note_("cannot save " + link_.state.RecordFileName + "; trying again at the next save");
+        note_(CannotSaveText(link_.state) + "; trying again at the next save");
     }
 }
 
@@ -84,8 +101,18 @@ int32_t UnattendedLog::RecordedSeconds() const {
 }
 
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(link_.state.CommunicationState) + "; trying again in " +
+    note_(LinkFailureText(link_.state) + "; trying again in " +
           std::to_string(ReconnectDelayMs / 1000) + " s");
+    waiting_ = true;
+    failedAt_ = now;
+    wasPolling_ = false;
+}
+
+void UnattendedLog::PortLost(int32_t now) {
+    note_(reopener_.LossText() + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
+          " s");
+    // The disconnect saves the day file, as the link's own stop would.
+    DisconnectLink(link_);
     waiting_ = true;
     failedAt_ = now;
     wasPolling_ = false;
@@ -107,7 +134,7 @@ void UnattendedLog::TryAgain(int32_t now) {
     failedAt_ = now;
     // Both ways of starting again replace the live record.
     if (!SaveKept()) {
-        note_("cannot save " + link_.state.RecordFileName + " yet; trying again in " +
+        note_(CannotSaveText(link_.state) + "; trying again in " +
               std::to_string(ReconnectDelayMs / 1000) + " s");
         return;
     }

@@ -15,12 +15,16 @@ class PortReopener {
 public:
     virtual ~PortReopener() = default;
     virtual bool Reopen(std::string& error) = 0;
+    // What became of the port, once the serial poll has closed it.
+    virtual std::string LossText() const { return "the port is gone"; }
 };
 
 // The logger: the link and the recorder as the program runs them, with a
 // patient user who, whenever the link fails, waits five seconds and starts
 // it again: a restart from the stop image when the port is still open,
-// otherwise the port reopened and a fresh connect. Recording is armed by the
+// otherwise the port reopened and a fresh connect. A port that goes away
+// (the serial poll closed it) ends the link at once, with the day file
+// saved, rather than after the time-outs of a silent controller. Recording is armed by the
 // connect sequence and saved by the link's stop, as in the program.
 //
 // Nothing recorded is given up: when a save fails, the samples stay in
@@ -55,6 +59,7 @@ public:
 
 private:
     void Failed(int32_t now);
+    void PortLost(int32_t now);
     void TryAgain(int32_t now);
     bool SaveKept();
 

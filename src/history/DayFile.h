@@ -9,8 +9,9 @@ namespace vx30 {
 // first; see LoadRecordFile).
 RecordFileLoad LoadDayFile(RecorderFields& recorder);
 
-// Writes the live record to RecordFileName, atomically. A failure leaves the
-// previous file as it was; the next save writes the whole record again.
-bool SaveDayFile(const RecorderFields& recorder);
+// Writes the live record to RecordFileName, atomically, and keeps the
+// outcome's errno in SaveErrorNumber. A failure leaves the previous file as
+// it was; the next save writes the whole record again.
+bool SaveDayFile(RecorderFields& recorder);
 
 } // namespace vx30

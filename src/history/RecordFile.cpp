@@ -41,7 +41,9 @@ RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record) {
     }
     const ssize_t got = ReadFully(file.Get(), reinterpret_cast<uint8_t*>(&record), sizeof record);
     if (got < 0) {
+        const int error = errno;
         std::memset(&record, 0, sizeof record);
+        errno = error;
         return RecordFileLoad::Failed;
     }
     const size_t length = static_cast<size_t>(got);
@@ -61,6 +63,7 @@ RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record) {
 
 bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
     if (path.empty()) {
+        errno = ENOENT;
         return false;
     }
     const std::string temporary = path + ".tmp";
@@ -76,7 +79,9 @@ bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
     const bool written = WriteFully(file.Get(), &record, sizeof record) && ::fsync(file.Get()) == 0;
     const bool closed = file.Close();
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     SyncFolderOf(path);

@@ -15,12 +15,14 @@ enum class RecordFileLoad {
 
 // Reads a day file into record. The record is emptied first, so nothing of
 // what it held before survives; of a short file, a second counts as recorded
-// only when the file holds all nine of its values.
+// only when the file holds all nine of its values. Failed leaves errno saying
+// why.
 RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record);
 
 // Writes the whole record to path, atomically: a temporary file beside it
 // (path + ".tmp") is written, flushed to the disk and renamed over path. A
-// failure leaves whatever path held untouched and removes the temporary file.
+// failure leaves whatever path held untouched, removes the temporary file
+// and gives false with errno saying why.
 bool SaveRecordFile(const std::string& path, const CurveRecord& record);
 
 } // namespace vx30

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t SaveInterval = 600; // seconds
 
-DaySave Save(const RecorderFields& recorder) {
+DaySave Save(RecorderFields& recorder) {
     return SaveDayFile(recorder) ? DaySave::Saved : DaySave::Failed;
 }
 

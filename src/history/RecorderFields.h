@@ -15,6 +15,9 @@ namespace vx30 {
 struct RecorderFields {
     bool RecordArmed = false;
     std::string RecordFileName;
+    // errno of the last day-file save that failed, 0 after one that worked:
+    // what a front end tells the user besides "cannot save".
+    int SaveErrorNumber = 0;
     int32_t LastRecordSecond = 0;
     int16_t LastRecordDay = 0;
     bool ViewingFile = false;

@@ -32,6 +32,7 @@ void StartAction(LinkContext& link, int32_t action) {
     fields.AwaitingReply = false;
     fields.RetryCount = 0;
     fields.PictureRetryCount = 0;
+    fields.PictureMarkerEmpty = false;
     ShowLamp(link, LampColour::Green);
 }
 
@@ -195,6 +196,10 @@ void HandleReadMemoryAnswer(LinkContext& link) {
         if (MarkerReadShowsUserPicture(ring)) {
             AcceptPictureAnswer(state);
             PictureStage(state) = PictureStages::Second;
+        } else if (IsMarkerReadReply(ring)) {
+            // Not accepted: the request goes again until its tries are
+            // used up, as before; only the reason of the red end is kept.
+            state.PictureMarkerEmpty = true;
         }
         return;
     }

@@ -7,12 +7,15 @@
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "link/LinkStates.h"
+#include "protocol/ItemRowTable.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
+#include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -175,6 +178,22 @@ TEST_F(UnattendedLogTest, AfterTheControllerFellSilentItWaitsFiveSecondsAndGoesO
     EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(UnattendedLogTest, AnItemTheControllerLeavesOutIsNamedEachTime) {
+    SetupItemGrid(state->ItemTexts);
+    state->ItemTexts.Cells[SpnToRow(190)][ItemNameColumn] = "190 - Engine Speed";
+    model.Faults().OmitSpn = 190;
+    log.Start();
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    const std::string missing = "the controller answered without SPN 190 (Engine Speed) in its "
+                                "word-item reply; trying again in 5 s";
+    EXPECT_TRUE(Noted(missing));
+    EXPECT_FALSE(Noted("stopped answering"));
+    notes.clear();
+    Run(5000);
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    EXPECT_TRUE(Noted(missing));
+}
+
 TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
     log.Start();
     ASSERT_TRUE(RunUntilPolling(2000));
@@ -183,8 +202,11 @@ TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
 
     port.SetVanished(true); // the next poll fails and closes the port
     reopener.failuresLeft = 1;
-    ASSERT_TRUE(RunUntilWaiting(7000));
+    // At once, not after the time-outs of a silent controller; saved.
+    ASSERT_TRUE(RunUntilWaiting(20));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(Noted("the port is gone; trying again in 5 s"));
+    EXPECT_EQ(static_cast<int32_t>(FileSeconds().size()), before);
     Run(5010);
     EXPECT_EQ(reopener.calls, 1);
     EXPECT_TRUE(Noted("cannot open the port again (no such device)"));
@@ -213,7 +235,9 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(3000);
     model.Faults().Silent = true;
     ASSERT_TRUE(RunUntilWaiting(7000));
-    EXPECT_TRUE(Noted("cannot save"));
+    const std::string cannotSave = "cannot save " + programFolder +
+                                   "/Record/20240612-VX3024060017.rec: No such file or directory";
+    EXPECT_TRUE(Noted(cannotSave + "; the samples stay in memory until a save succeeds"));
     model.Faults().Silent = false;
     // The recorder goes on until the link gives up, as in the program.
     const int32_t recorded = log.RecordedSeconds();
@@ -223,7 +247,7 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(12000);
     EXPECT_EQ(state->CommunicationState, LinkState::PollFailed);
     EXPECT_EQ(log.RecordedSeconds(), recorded);
-    EXPECT_TRUE(Noted("yet; trying again"));
+    EXPECT_TRUE(Noted(cannotSave + "; trying again in 5 s"));
 
     ASSERT_TRUE(CreateRecordFolder(programFolder));
     ASSERT_TRUE(RunUntilPolling(7000));
@@ -238,7 +262,9 @@ TEST_F(UnattendedLogWithoutFolderTest, AStopThatCannotSaveSaysSo) {
     ASSERT_TRUE(RunUntilPolling(2000));
     Run(2000);
     EXPECT_FALSE(log.Stop());
-    EXPECT_TRUE(Noted("cannot save"));
+    EXPECT_TRUE(Noted("cannot save " + programFolder +
+                      "/Record/20240612-VX3024060017.rec: No such file or directory"));
+    EXPECT_EQ(state->SaveErrorNumber, ENOENT);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "history/RecordFile.h"
 
+#include "history/DayFile.h"
+
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -146,6 +149,38 @@ TEST_F(RecordFileTest, SaveToAFolderOrAMissingFolderFails) {
 
     EXPECT_FALSE(SaveRecordFile(FilePath("missing/day.rec"), *pattern));
     EXPECT_FALSE(SaveRecordFile("", *pattern));
+}
+
+// A failed save tells why, past the clean-up of its temporary file, and the
+// day file's save keeps that reason for the front ends.
+TEST_F(RecordFileTest, AFailedSaveLeavesTheReasonInErrno) {
+    const std::string folder = FilePath("20120305-X.rec");
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {folder, EISDIR}, // the temporary file was written, the rename failed
+        {FilePath("missing/day.rec"), ENOENT},
+        {"", ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        EXPECT_FALSE(SaveRecordFile(c.path, *pattern));
+        EXPECT_EQ(errno, c.error);
+
+        RecorderFields recorder;
+        recorder.RecordFileName = c.path;
+        recorder.SaveErrorNumber = 0;
+        EXPECT_FALSE(SaveDayFile(recorder));
+        EXPECT_EQ(recorder.SaveErrorNumber, c.error);
+    }
+    RecorderFields recorder;
+    recorder.RecordFileName = FilePath("20120306-X.rec");
+    recorder.SaveErrorNumber = EIO;
+    EXPECT_TRUE(SaveDayFile(recorder));
+    EXPECT_EQ(recorder.SaveErrorNumber, 0);
 }
 
 TEST_F(RecordFileTest, SaveReplacesLeftoversInsteadOfWritingThroughThem) {

@@ -155,9 +155,10 @@ TEST(LinkPicture, DefaultWritesTheBuiltInMarker) {
 struct GiveUpCase {
     const char* name;
     bool userPicture;
-    bool loseWrites;
+    uint8_t lostCode; // requests of this code never reach the controller; 0 none
     bool (*start)(LinkContext&);
     PictureRequest repeated;
+    bool markerEmpty; // the red end is known to come from a marker reading 0, 0
 };
 
 class LinkPictureGiveUp : public ::testing::TestWithParam<GiveUpCase> {};
@@ -166,8 +167,9 @@ TEST_P(LinkPictureGiveUp, FiveUnconfirmedRequestsEndTheActionRed) {
     sim::ModelSettings settings;
     settings.UserPicture = GetParam().userPicture;
     LinkRig rig(settings);
-    if (GetParam().loseWrites) {
-        rig.tap.rewrite = [](Bytes& frame) { return frame[1] != FunctionCode::WriteMemory; };
+    if (GetParam().lostCode != 0) {
+        const uint8_t lost = GetParam().lostCode;
+        rig.tap.rewrite = [lost](Bytes& frame) { return frame[1] != lost; };
     }
     ASSERT_TRUE(rig.ConnectAndPoll());
     rig.state.PictureLoaded = true;
@@ -179,6 +181,7 @@ TEST_P(LinkPictureGiveUp, FiveUnconfirmedRequestsEndTheActionRed) {
     EXPECT_TRUE(PictureRequests(rig, from) == std::vector<PictureRequest>(5, GetParam().repeated));
     EXPECT_EQ(rig.state.PictureState, LampColour::Red);
     EXPECT_EQ(rig.events.Lamps.back(), LampColour::Red);
+    EXPECT_EQ(rig.state.PictureMarkerEmpty, GetParam().markerEmpty);
     EXPECT_EQ(rig.state.CommunicationState, LinkState::Polling);
     const size_t after = rig.tap.Sent.size();
     rig.RunFor(2000);
@@ -191,19 +194,30 @@ INSTANTIATE_TEST_SUITE_P(Controllers, LinkPictureGiveUp,
                              // The marker reads 0, 0: the controller holds no picture to download.
                              GiveUpCase{"noPictureToDownload",
                                         false,
-                                        false,
+                                        0,
                                         DownloadPictureClick,
-                                        {FunctionCode::ReadMemory, 2, 0x06FE}},
+                                        {FunctionCode::ReadMemory, 2, 0x06FE},
+                                        true},
+                             // The same five unanswered marker reads, but
+                             // no answer said the controller holds none.
+                             GiveUpCase{"downloadLostOnTheLine",
+                                        true,
+                                        FunctionCode::ReadMemory,
+                                        DownloadPictureClick,
+                                        {FunctionCode::ReadMemory, 2, 0x06FE},
+                                        false},
                              GiveUpCase{"uploadLostOnTheLine",
                                         true,
-                                        true,
+                                        FunctionCode::WriteMemory,
                                         UploadPictureClick,
-                                        {FunctionCode::WriteMemory, 60, 0x0700}},
+                                        {FunctionCode::WriteMemory, 60, 0x0700},
+                                        false},
                              GiveUpCase{"defaultLostOnTheLine",
                                         true,
-                                        true,
+                                        FunctionCode::WriteMemory,
                                         DefaultPictureClick,
-                                        {FunctionCode::WriteMemory, 2, 0x06FE}}),
+                                        {FunctionCode::WriteMemory, 2, 0x06FE},
+                                        false}),
                          [](const ::testing::TestParamInfo<GiveUpCase>& info) {
                              return info.param.name;
                          });

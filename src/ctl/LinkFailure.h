@@ -1,0 +1,22 @@
+#pragma once
+
+#include "link/LinkFields.h"
+#include "link/ProgramState.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vx30::ctl {
+
+// The link is in one of the states it stops in after giving up.
+bool LinkGaveUp(const LinkFields& link);
+
+// Why the link stopped, for a person: "the controller did not answer the
+// echo handshake" and the like. Taken while the link still stands where it
+// gave up (before the disconnect): a controller that answered the step it
+// failed at but left something out is told apart from one that fell
+// silent, and what it left out is named: "the controller answered without
+// SPN 110 (Engine Coolant Temperature) in its byte-item reply".
+std::string LinkFailureText(const ProgramState& state);
+
+} // namespace vx30::ctl
