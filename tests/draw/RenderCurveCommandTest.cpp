@@ -112,8 +112,8 @@ TEST_F(RenderCurveCommand, UnreadableRecordOrOutputIsAFailure) {
         std::string Output;
         const char* Message;
     } cases[] = {
-        {PathOf("missing.rec"), png, "no such file"},
-        {dir_.path().toStdString(), png, "not a readable file"},
+        {PathOf("missing.rec"), png, "No such file or directory"},
+        {dir_.path().toStdString(), png, "not a regular file (a folder)"},
         {day_, PathOf("no/such/folder/x.png"), "cannot write"},
     };
     for (const auto& c : cases) {
@@ -184,7 +184,7 @@ TEST_F(RenderCurveCommand, ProgramWritesASampleDayAndDrawsIt) {
     const auto missing =
         start({"curve", "--record", QString::fromStdString(PathOf("none.rec")), "-o", png});
     EXPECT_EQ(missing.Code, 1);
-    EXPECT_NE(missing.Err.find("no such file"), std::string::npos) << missing.Err;
+    EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos) << missing.Err;
 }
 #endif
 
