@@ -2,8 +2,8 @@
 
 namespace vx30 {
 
-RecordFileLoad LoadDayFile(RecorderFields& recorder) {
-    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord);
+RecordFileLoad LoadDayFile(RecorderFields& recorder, std::string* reason) {
+    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord, reason);
 }
 
 bool SaveDayFile(const RecorderFields& recorder) {

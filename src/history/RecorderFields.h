@@ -14,6 +14,11 @@ namespace vx30 {
 // cheap to make in tests.
 struct RecorderFields {
     bool RecordArmed = false;
+    // The link is up but the day file RecordFileName names is there and
+    // cannot be read, so recording is not armed onto it (its first save would
+    // put this connection's samples alone in its place); the record timer
+    // tries the next day's file.
+    bool DayFileUnreadable = false;
     std::string RecordFileName;
     int32_t LastRecordSecond = 0;
     int16_t LastRecordDay = 0;
