@@ -93,6 +93,11 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
                               " could not be saved; its last samples are lost");
         return ExitFailure;
     }
+    if (log.OnlyUnreadableDayFiles()) {
+        Complain(context, "nothing was recorded: the day file " + session.State().RecordFileName +
+                              " could not be read; it is left as it is");
+        return ExitFailure;
+    }
     if (!session.State().RecordFileName.empty()) {
         note("stopped; " + session.State().RecordFileName + " holds " + std::to_string(seconds) +
              " recorded seconds");
