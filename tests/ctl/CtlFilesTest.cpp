@@ -1,6 +1,8 @@
-// vx30ctl log against vx30-sim when today's day file is there but cannot be
-// read: it says so, keeps the link, records nothing onto the file, leaves it
-// byte for byte as it was and ends with exit status 1.
+// vx30ctl and the files it reads and writes, as a shell runs it. The log
+// against vx30-sim when today's day file is there but cannot be read: it
+// says so, keeps the link, records nothing onto the file, leaves it byte for
+// byte as it was and ends with exit status 1. Files named on the command line
+// that are not regular files: refused at once, left as they are.
 
 #include "CtlProcess.h"
 #include "support/SimProcess.h"
@@ -122,7 +124,7 @@ void RunLogAndStop(Process& log, const std::string& path, const char* reason, st
     err = log.Err();
 }
 
-class CtlDayFile : public ::testing::Test {
+class CtlFilesLog : public ::testing::Test {
 protected:
     void SetUp() override {
         device = sim.Device();
@@ -137,7 +139,7 @@ protected:
     std::string path;
 };
 
-TEST_F(CtlDayFile, AFifoAsTheDayFileNeitherHangsTheLogNorIsReplaced) {
+TEST_F(CtlFilesLog, AFifoAsTheDayFileNeitherHangsTheLogNorIsReplaced) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     test::CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
     std::string err;
@@ -155,7 +157,7 @@ TEST_F(CtlDayFile, AFifoAsTheDayFileNeitherHangsTheLogNorIsReplaced) {
 }
 
 // The case of the report: a day of recording in a file of another owner.
-TEST_F(CtlDayFile, ADayFileWithoutReadPermissionKeepsEveryByte) {
+TEST_F(CtlFilesLog, ADayFileWithoutReadPermissionKeepsEveryByte) {
     std::string day(1123200, '\0');
     for (size_t i = 0; i < day.size(); ++i) {
         day[i] = static_cast<char>(i * 7 + 3);
@@ -183,6 +185,51 @@ TEST_F(CtlDayFile, ADayFileWithoutReadPermissionKeepsEveryByte) {
     EXPECT_NE(err.find("nothing was recorded"), std::string::npos) << err;
     EXPECT_TRUE(ReadAll(path) == day) << "the day file changed";
     EXPECT_EQ(folder.Names().size(), 1u) << "nothing beside the Record folder";
+}
+
+// Each run must end within the limit: a FIFO read as a language file would
+// block vx30ctl, a link to /dev/zero would fill its memory.
+TEST(CtlFiles, FileArgumentsThatAreNotRegularFilesAreRefusedAndKept) {
+    support::TempFolder folder;
+    folder.Write("day.rec", "");
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.File("zero").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", folder.File("null").c_str()), 0);
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Message;
+    } cases[] = {
+        {{"export", folder.File("day.rec"), "--language", folder.File("fifo")},
+         "cannot read the language file FOLDER/fifo: not a regular file (a FIFO)"},
+        {{"export", folder.File("day.rec"), "--language", folder.File("zero")},
+         "cannot read the language file FOLDER/zero: not a regular file (a device)"},
+        {{"picture", "download", folder.File("fifo"), "--port", "/dev/null"},
+         "FOLDER/fifo: cannot write there: not a regular file (a FIFO)"},
+        {{"picture", "download", folder.File("null"), "--port", "/dev/null"},
+         "FOLDER/null: cannot write there: a symbolic link to what is not a regular file "
+         "(a device)"},
+        {{"picture", "download", "/dev/null", "--port", "/dev/null"},
+         "/dev/null: cannot write there: not a regular file (a device)"},
+        {{"picture", "download", folder.File("day.rec/x.bmp"), "--port", "/dev/null"},
+         "cannot write there: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        std::string message = c.Message;
+        const size_t at = message.find("FOLDER");
+        if (at != std::string::npos) {
+            message.replace(at, 6, folder.Path());
+        }
+        test::CtlProcess run(c.Arguments);
+        EXPECT_EQ(run.Wait(5000ms), 1) << message << "\n" << run.Err();
+        EXPECT_NE(run.Err().find(message), std::string::npos) << run.Err();
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.File("fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::lstat(folder.File("null").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 } // namespace
