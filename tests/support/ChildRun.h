@@ -3,7 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -18,6 +20,18 @@ struct ChildRun {
     bool Passed = false; // and its body found nothing wrong
     std::string Message; // what the body reported, or why the child did not end well
 };
+
+// The size of this process's data segment (VmData), 0 when unknown.
+inline size_t DataSegmentNow() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmData:", 0) == 0) {
+            return static_cast<size_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+        }
+    }
+    return 0;
+}
 
 // Runs body in a child process under a deadline and a memory cap, so that a
 // read that would block forever (a FIFO) or grow without bound (/dev/zero)
@@ -35,9 +49,10 @@ inline ChildRun RunInChild(const std::function<std::string()>& body,
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
-        // The address-space cap would stop a sanitizer's shadow memory; the
-        // data-segment cap catches a heap that grows without bound either way.
-        rlimit limit{memoryCap, memoryCap};
+        // On top of what the process holds already: a sanitizer's shadow
+        // memory counts as data too, and must not use the cap up.
+        const rlim_t cap = DataSegmentNow() + memoryCap;
+        rlimit limit{cap, cap};
         ::setrlimit(RLIMIT_DATA, &limit);
         std::string message;
         try {
