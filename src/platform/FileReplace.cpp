@@ -30,7 +30,7 @@ struct ReplaceTarget {
 
 // The temporary file is made in the target's folder and renamed there.
 FileReplaceResult CheckFolder(const std::string& path) {
-    if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
+    if (::access(FolderPart(path).c_str(), W_OK | X_OK) != 0) {
         return Failure(std::strerror(errno));
     }
     return {true, {}};

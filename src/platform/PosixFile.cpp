@@ -52,13 +52,13 @@ std::string NotRegularFileText(mode_t mode) {
     return std::string("not a regular file (") + kind + ")";
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderPart(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 void SyncFolderOf(const std::string& path) {
-    FileHandle handle(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle handle(::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle.Get() >= 0) {
         (void)::fsync(handle.Get());
     }

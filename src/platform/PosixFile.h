@@ -32,7 +32,7 @@ bool WriteFully(int fd, const void* bytes, size_t size);
 std::string NotRegularFileText(mode_t mode);
 
 // The folder part of path ("." for a bare name), for a file created beside it.
-std::string FolderOf(const std::string& path);
+std::string FolderPart(const std::string& path);
 
 // Syncs the folder that holds path, so that a rename into it is on the disk
 // too. A folder that cannot be synced still holds the renamed file, so this
