@@ -39,6 +39,9 @@ void TVX30_Main::Timer2Timer() {
 void TVX30_Main::Timer3Timer() {
     const RecordTickResult result = RecordTimerTick(state_, *clock_, programFolder_.toStdString());
     TabSheet2->Apply(result.Redraw);
+    if (result.Load == RecordFileLoad::Failed) {
+        WarnDayFileUnreadable(result.LoadError); // the new day's file
+    }
 }
 
 void TVX30_Main::ShowLinkIndicator() {

@@ -80,7 +80,8 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return ExitFailure;
     }
     const auto record = std::make_unique<CurveRecord>();
-    switch (LoadRecordFile(path, *record)) {
+    std::string reason;
+    switch (LoadRecordFile(path, *record, &reason)) {
     case RecordFileLoad::Whole:
         break;
     case RecordFileLoad::Short:
@@ -90,7 +91,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         break;
     case RecordFileLoad::Missing:
     case RecordFileLoad::Failed:
-        Complain(context, path + ": cannot be read: " + std::strerror(errno));
+        Complain(context, path + ": cannot be read: " + reason);
         return ExitFailure;
     }
 

@@ -25,6 +25,7 @@ void SessionEvents::PictureProgressShown(int32_t blocks) {
 void SessionEvents::RecordingArmed(const ArmResult& result) {
     if (!KeepRecording && State != nullptr) {
         State->RecordArmed = false;
+        State->DayFileUnreadable = false;
         return;
     }
     if (OnArmed) {

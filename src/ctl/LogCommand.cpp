@@ -103,8 +103,13 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     if (!log.Stop()) {
         Complain(context, "the day file " + session.State().RecordFileName +
                               " could not be saved (" +
-                              std::strerror(session.State().SaveErrorNumber) +
+                              session.State().SaveError +
                               "); its last samples are lost");
+        return ExitFailure;
+    }
+    if (log.OnlyUnreadableDayFiles()) {
+        Complain(context, "nothing was recorded: the day file " + session.State().RecordFileName +
+                              " could not be read; it is left as it is");
         return ExitFailure;
     }
     if (!session.State().RecordFileName.empty()) {

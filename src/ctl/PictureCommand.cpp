@@ -14,10 +14,7 @@
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
+#include "platform/FileReplace.h"
 
 namespace vx30::ctl {
 
@@ -130,11 +127,14 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
             return ExitFailure;
         }
         state.PictureLoaded = true;
-    } else if (action == PictureCommandAction::Download &&
-               ::access(FolderOf(file).c_str(), W_OK) != 0) {
-        // Found out now rather than after the whole transfer.
-        Complain(context, file + ": cannot write there: " + std::strerror(errno));
-        return ExitFailure;
+    } else if (action == PictureCommandAction::Download) {
+        // Found out now rather than after the whole transfer: a folder that
+        // cannot be written, or a FIFO or device in the file's place.
+        const FileReplaceResult target = CheckReplaceable(file);
+        if (!target.Ok) {
+            Complain(context, file + ": cannot write there: " + target.Error);
+            return ExitFailure;
+        }
     }
 
     switch (StartLink(session, link, context)) {

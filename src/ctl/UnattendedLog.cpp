@@ -15,8 +15,7 @@ namespace {
 
 // "cannot save PATH: reason" of the last failed save.
 std::string CannotSaveText(const RecorderFields& recorder) {
-    return "cannot save " + recorder.RecordFileName + ": " +
-           std::strerror(recorder.SaveErrorNumber);
+    return "cannot save " + recorder.RecordFileName + ": " + recorder.SaveError;
 }
 
 } // namespace
@@ -26,11 +25,14 @@ UnattendedLog::UnattendedLog(LinkContext& link, SessionEvents& events, PortReope
     : link_(link), reopener_(reopener), note_(std::move(note)) {
     events.KeepRecording = true;
     events.OnArmed = [this](const ArmResult& result) {
+        if (result.Load == RecordFileLoad::Failed) {
+            NoteUnreadable("", result.LoadError);
+            return;
+        }
+        armed_ = true;
         std::string line = "recording to " + link_.state.RecordFileName;
         if (result.Load == RecordFileLoad::Whole || result.Load == RecordFileLoad::Short) {
             line += " (continuing the day's file)";
-        } else if (result.Load == RecordFileLoad::Failed) {
-            line += " (the file there could not be read)";
         }
         note_(line);
     };
@@ -77,7 +79,10 @@ void UnattendedLog::Timer2() {
 
 void UnattendedLog::Timer3() {
     const RecordTickResult result = RecordTimerTick(link_.state, link_.clock, link_.programFolder);
-    if (result.DayChanged) {
+    if (result.DayChanged && result.Load == RecordFileLoad::Failed) {
+        NoteUnreadable("a new day: ", result.LoadError);
+    } else if (result.DayChanged) {
+        armed_ = true;
         note_("a new day: recording to " + link_.state.RecordFileName);
     }
     if (result.Save == DaySave::Failed) {
@@ -98,6 +103,12 @@ int32_t UnattendedLog::RecordedSeconds() const {
         count += present != 0 ? 1 : 0;
     }
     return count;
+}
+
+void UnattendedLog::NoteUnreadable(const std::string& lead, const std::string& reason) {
+    refused_ = true;
+    note_(lead + "cannot read " + link_.state.RecordFileName + ": " + reason +
+          "; not recording, the file is left as it is");
 }
 
 void UnattendedLog::Failed(int32_t now) {

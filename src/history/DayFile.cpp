@@ -1,17 +1,13 @@
 #include "history/DayFile.h"
 
-#include <cerrno>
-
 namespace vx30 {
 
-RecordFileLoad LoadDayFile(RecorderFields& recorder) {
-    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord);
+RecordFileLoad LoadDayFile(RecorderFields& recorder, std::string* reason) {
+    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord, reason);
 }
 
 bool SaveDayFile(RecorderFields& recorder) {
-    const bool saved = SaveRecordFile(recorder.RecordFileName, *recorder.LiveRecord);
-    recorder.SaveErrorNumber = saved ? 0 : errno;
-    return saved;
+    return SaveRecordFile(recorder.RecordFileName, *recorder.LiveRecord, &recorder.SaveError);
 }
 
 } // namespace vx30

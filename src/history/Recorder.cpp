@@ -29,10 +29,14 @@ ArmResult ArmRecording(ProgramState& state, const Clock& clock, const std::strin
         result.PreviousSave == DaySave::Failed && fileName == state.RecordFileName;
     state.RecordFileName = fileName;
     if (!keepLiveRecord) {
-        result.Load = LoadDayFile(state);
+        result.Load = LoadDayFile(state, &result.LoadError);
         result.Reloaded = true;
     }
-    state.RecordArmed = true;
+    if (result.Load != RecordFileLoad::Failed) {
+        result.LoadError.clear();
+    }
+    state.RecordArmed = result.Load != RecordFileLoad::Failed;
+    state.DayFileUnreadable = !state.RecordArmed;
     ResetViewToLive(state);
     state.LastRecordSecond = SecondOfDay(now);
     state.LastRecordDay = static_cast<int16_t>(now.Day);
@@ -47,13 +51,14 @@ DaySave DisarmRecording(RecorderFields& recorder) {
         save = Save(recorder);
     }
     recorder.RecordArmed = false;
+    recorder.DayFileUnreadable = false;
     return save;
 }
 
 RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
                                  const std::string& programFolder) {
     RecordTickResult result;
-    if (!state.LinkTimerRunning || !state.RecordArmed) {
+    if (!state.LinkTimerRunning || !(state.RecordArmed || state.DayFileUnreadable)) {
         return result;
     }
     const LocalDateTime now = clock.Now();
@@ -63,21 +68,30 @@ RecordTickResult RecordTimerTick(ProgramState& state, const Clock& clock,
     }
     const int16_t day = static_cast<int16_t>(now.Day);
     if (second != 0 && day == state.LastRecordDay) {
-        result.Sampled = RecordSample(*state.LiveRecord, state, second);
-        if (result.Sampled) {
-            result.Redraw = LiveFollow(state, second, now);
-        }
-        // A new ten-minute block rather than the exact second, so a tick that
-        // misses 12:10:00 still saves at 12:10:01.
-        if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
-            result.Save = Save(state);
+        if (state.RecordArmed) {
+            result.Sampled = RecordSample(*state.LiveRecord, state, second);
+            if (result.Sampled) {
+                result.Redraw = LiveFollow(state, second, now);
+            }
+            // A new ten-minute block rather than the exact second, so a tick
+            // that misses 12:10:00 still saves at 12:10:01.
+            if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
+                result.Save = Save(state);
+            }
         }
     } else {
         result.DayChanged = true;
-        result.Save = Save(state);
+        if (state.RecordArmed) {
+            result.Save = Save(state);
+        }
         state.RecordFileName = DayFilePath(programFolder, now, state.Identity.BarcodeNo);
-        result.Load = LoadDayFile(state);
-        result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        result.Load = LoadDayFile(state, &result.LoadError);
+        state.RecordArmed = result.Load != RecordFileLoad::Failed;
+        state.DayFileUnreadable = !state.RecordArmed;
+        if (state.RecordArmed) {
+            result.LoadError.clear();
+            result.Sampled = RecordSample(*state.LiveRecord, state, second);
+        }
         result.Redraw = FollowCurrentMinute(state, now);
         state.LastRecordDay = day;
     }

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx30::ctl {
 namespace {
@@ -264,7 +266,62 @@ TEST_F(UnattendedLogWithoutFolderTest, AStopThatCannotSaveSaysSo) {
     EXPECT_FALSE(log.Stop());
     EXPECT_TRUE(Noted("cannot save " + programFolder +
                       "/Record/20240612-VX3024060017.rec: No such file or directory"));
-    EXPECT_EQ(state->SaveErrorNumber, ENOENT);
+    EXPECT_EQ(state->SaveError, "No such file or directory");
+}
+
+// Today's day file is there but cannot be read (a folder stands in for it
+// here, which holds for root too): the log says so, records nothing onto it
+// and keeps the link; the next connect tries again and, once the file can be
+// recorded onto, records as usual.
+TEST_F(UnattendedLogTest, AnUnreadableDayFileIsLeftAloneAndTriedAgainAtTheNextConnect) {
+    const std::string path = DayFilePath(programFolder, Afternoon(), "VX3024060017");
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    log.Start();
+    ASSERT_TRUE(RunUntilPolling(2000));
+    EXPECT_TRUE(Noted("cannot read " + path +
+                      ": not a regular file (a folder); not recording, the file is left as it is"));
+    EXPECT_FALSE(Noted("recording to"));
+    Run(3000);
+    EXPECT_EQ(state->CommunicationState, LinkState::Polling) << "the link goes on";
+    EXPECT_EQ(log.RecordedSeconds(), 0);
+    EXPECT_TRUE(log.OnlyUnreadableDayFiles());
+
+    ASSERT_EQ(::rmdir(path.c_str()), 0);
+    model.Faults().Silent = true;
+    ASSERT_TRUE(RunUntilWaiting(7000));
+    model.Faults().Silent = false;
+    ASSERT_TRUE(RunUntil([&] { return Noted("recording to " + path); }, 8000));
+    Run(3000);
+    EXPECT_FALSE(log.OnlyUnreadableDayFiles());
+    ASSERT_TRUE(log.Stop());
+    EXPECT_GE(FileSeconds().size(), 2u);
+}
+
+// A day change gives the new day's file its own try.
+TEST_F(UnattendedLogTest, ANewDayIsRecordedAlthoughTheDayBeforeCouldNotBe) {
+    const std::string path = DayFilePath(programFolder, Afternoon(), "VX3024060017");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    log.Start();
+    ASSERT_TRUE(RunUntilPolling(2000));
+    EXPECT_TRUE(Noted("not a regular file (a FIFO)"));
+
+    LocalDateTime nextDay = Afternoon();
+    nextDay.Day += 1;
+    nextDay.Hour = 0;
+    nextDay.Minute = 0;
+    nextDay.Second = 1;
+    clock.SetNow(nextDay);
+    Run(3000);
+    const std::string nextPath = DayFilePath(programFolder, nextDay, "VX3024060017");
+    EXPECT_TRUE(Noted("a new day: recording to " + nextPath));
+    EXPECT_GE(log.RecordedSeconds(), 2);
+    EXPECT_FALSE(log.OnlyUnreadableDayFiles());
+    ASSERT_TRUE(log.Stop());
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::stat(nextPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(CurveRecordSize));
 }
 
 } // namespace
