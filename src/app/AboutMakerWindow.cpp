@@ -58,7 +58,7 @@ TAboutTervaneCompany::TAboutTervaneCompany(const WindowContext& context, QWidget
 
     Memo1 = MakeMemo(this, "Memo1", QRect(24, 59, 530, 70));
 
-    const QString address = QString::fromUtf8(MakerWebAddress);
+    const QString address = QString::fromUtf8(MakerWebAddressText);
     Image1 = new ClickableImage(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(24, 160, 530, 110);
@@ -69,6 +69,7 @@ TAboutTervaneCompany::TAboutTervaneCompany(const WindowContext& context, QWidget
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
     Image2->setGeometry(568, 59, 200, 134);
+    Image2->setPixmap(QPixmap::fromImage(MakerBuilding()));
 
     Memo2 = MakeMemo(this, "Memo2", QRect(24, 291, 744, 174));
 

@@ -36,7 +36,7 @@ TAboutVX30Remote::TAboutVX30Remote(const WindowContext& context, QWidget* parent
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QString address = QString::fromUtf8(MakerWebAddress);
+    const QString address = QString::fromUtf8(MakerWebAddressText);
     Image1 = new ClickableImage(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(127, 24, 300, 164);
@@ -81,7 +81,7 @@ void TAboutVX30Remote::FormShow() {
     SetLabelText(Label2, text("AboutVX30Remote->Label2", "Software Version : 2.00"));
     SetLabelText(Label3, text("AboutVX30Remote->Label3", "Publish : Tervane"));
     SetLabelText(Label4,
-                 text("AboutVX30Remote->Label4", std::string("WebSide : ") + MakerWebAddress));
+                 text("AboutVX30Remote->Label4", std::string("WebSide : ") + MakerWebAddressText));
     SetLabelText(Label5, text("AboutVX30Remote->Label5", "CAN Bus Protocol : SAE-J1939"));
 }
 

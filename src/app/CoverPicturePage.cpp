@@ -1,6 +1,7 @@
 #include "app/CoverPicturePage.h"
 
 #include "app/ShapeLamp.h"
+#include "link/LinkStates.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "views/LanguageTexts.h"
@@ -32,11 +33,12 @@ QPushButton* MakeButton(QWidget* page, const char* name, const char* caption, QR
     return button;
 }
 
-// The picture's bits are colour indices; the page shows them in the default
-// two-colour table of a one-bit bitmap.
-QImage CoverPictureImage(const uint8_t (&picture)[CoverPictureSize]) {
+// The picture's bits are colour indices; the page shows them in the colour
+// table they came with.
+QImage CoverPictureImage(const uint8_t (&picture)[CoverPictureSize],
+                         const CoverPictureColours& colours) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_Mono);
-    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.setColorTable({0xFF000000u | colours.Rgb[0], 0xFF000000u | colours.Rgb[1]});
     for (int row = 0; row < PictureHeight; ++row) {
         std::memcpy(image.scanLine(row), picture + row * PictureRowBytes, PictureRowBytes);
     }
@@ -47,6 +49,37 @@ QString DefaultPictureFileDialog(QWidget* parent, const QString& title, const QS
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 } // namespace
+
+QString PictureRefusalText(PictureRefusal refusal, uint8_t LanguageIndex) {
+    const char* text = "";
+    switch (refusal) {
+    case PictureRefusal::None:
+        break;
+    case PictureRefusal::LinkStopped:
+        text = TextForLanguage(LanguageIndex,
+                               "Not connected: connect to the controller in RS-232 Setting first.",
+                               "尚未連線：請先在 RS-232 設定中連接控制器。",
+                               "尚未连接：请先在 RS-232 设置中连接控制器。");
+        break;
+    case PictureRefusal::WritingParameters:
+        text = TextForLanguage(
+            LanguageIndex, "Parameters are being written to the controller: try again after that.",
+            "正在寫入控制器參數：請於完成後再試。", "正在写入控制器参数：请在完成后再试。");
+        break;
+    case PictureRefusal::NotPolling:
+        text = TextForLanguage(
+            LanguageIndex, "The controller is not answering yet: try again once it does.",
+            "控制器尚未回應：請於回應後再試。", "控制器尚未响应：请在响应后再试。");
+        break;
+    case PictureRefusal::NoPictureLoaded:
+        text = TextForLanguage(LanguageIndex,
+                               "No picture to upload: load a 320x240 1bit bitmap first.",
+                               "沒有可上傳的圖片：請先載入 320x240 單色點陣圖。",
+                               "没有可上传的图片：请先加载 320x240 单色位图。");
+        break;
+    }
+    return QString::fromUtf8(text);
+}
 
 QColor LampQColor(LampColour colour) {
     switch (colour) {
@@ -69,6 +102,15 @@ CoverPicturePage::CoverPicturePage(const WindowContext& context, QWidget* parent
     PictureState = new ShapeLamp(this);
     PictureState->setObjectName("PictureState");
     PictureState->setGeometry(335, 21, 41, 49);
+
+    TransferNote = new QLabel(this);
+    TransferNote->setObjectName("TransferNote");
+    TransferNote->setGeometry(390, 21, 600, 49);
+    TransferNote->setWordWrap(true);
+    TransferNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette note = TransferNote->palette();
+    note.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    TransferNote->setPalette(note);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
@@ -99,7 +141,9 @@ CoverPicturePage::CoverPicturePage(const WindowContext& context, QWidget* parent
 }
 
 void CoverPicturePage::ShowCoverPicture() {
-    CoverImage->setPixmap(QPixmap::fromImage(CoverPictureImage(context_.State().CoverPicture)));
+    const ProgramState& state = context_.State();
+    CoverImage->setPixmap(
+        QPixmap::fromImage(CoverPictureImage(state.CoverPicture, state.CoverColours)));
 }
 
 void CoverPicturePage::ShowProgress(int blocks) {
@@ -108,6 +152,16 @@ void CoverPicturePage::ShowProgress(int blocks) {
 
 void CoverPicturePage::ShowLamp(LampColour colour) {
     PictureState->SetColour(LampQColor(colour));
+    // The link acted: what an earlier refusal said is past.
+    TransferNote->clear();
+    PictureState->setToolTip(QString());
+}
+
+void CoverPicturePage::ShowRefusal(PictureRefusal refusal) {
+    const QString text = PictureRefusalText(refusal, context_.State().LanguageIndex);
+    PictureState->SetColour(LampRed);
+    TransferNote->setText(text);
+    PictureState->setToolTip(text);
 }
 
 void CoverPicturePage::LoadPictureClick() {
@@ -130,6 +184,7 @@ void CoverPicturePage::LoadPictureClick() {
     switch (result.Status) {
     case CoverBitmapStatus::Loaded:
         state.PictureLoaded = true;
+        state.CoverColours = result.Colours;
         ShowCoverPicture();
         break;
     case CoverBitmapStatus::WrongFormat:
@@ -146,16 +201,24 @@ void CoverPicturePage::LoadPictureClick() {
     }
 }
 
+// The link refuses an action it cannot carry out now; the page says why
+// instead of a click that seems to do nothing.
 void CoverPicturePage::DownloadPictureClick() {
-    context_.Session.StartPictureDownload();
+    if (!context_.Session.StartPictureDownload()) {
+        ShowRefusal(PictureActionRefusal(context_.State(), Picture::Download));
+    }
 }
 
 void CoverPicturePage::UploadPictureClick() {
-    context_.Session.StartPictureUpload();
+    if (!context_.Session.StartPictureUpload()) {
+        ShowRefusal(PictureActionRefusal(context_.State(), Picture::Upload));
+    }
 }
 
 void CoverPicturePage::DefaultPictureClick() {
-    context_.Session.StartDefaultPicture();
+    if (!context_.Session.StartDefaultPicture()) {
+        ShowRefusal(PictureActionRefusal(context_.State(), Picture::Default));
+    }
 }
 
 void CoverPicturePage::CancelActionClick() {

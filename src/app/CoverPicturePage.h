@@ -4,6 +4,7 @@
 
 #include "app/PicturePage.h"
 #include "link/LinkFields.h"
+#include "link/PictureTransfer.h"
 
 #include <QString>
 
@@ -52,10 +53,15 @@ public:
     // CoverImage drawn anew from the program's picture.
     void ShowCoverPicture();
     void ShowProgress(int blocks);
+    // The lamp as the link sets it; a refusal's note goes with it.
     void ShowLamp(LampColour colour);
+    // A transfer button that did nothing: the lamp turns red and
+    // TransferNote (also the lamp's tool tip) says why.
+    void ShowRefusal(PictureRefusal refusal);
 
     QLabel* CoverImage;
     ShapeLamp* PictureState;
+    QLabel* TransferNote; // beside the lamp: why the last click did nothing
     QProgressBar* ProgressBar1;
     QPushButton* LoadPicture;
     QPushButton* DownloadPicture;
@@ -69,5 +75,8 @@ private:
 
 // The lamp colours of the program, by the link's name for them.
 QColor LampQColor(LampColour colour);
+
+// What TransferNote says for a refusal, in the language; empty for None.
+QString PictureRefusalText(PictureRefusal refusal, uint8_t LanguageIndex);
 
 } // namespace vx30

@@ -213,7 +213,8 @@ void CurvePage::LoadCurveFileButtonClick() {
         // The page stays on the live record; the user learns why nothing
         // was shown.
         QMessageBox::warning(this, "Load History Record of Curve",
-                             QString("The file could not be read:\n%1").arg(path));
+                             QString("The file could not be read:\n%1\n%2")
+                                 .arg(path, QString::fromStdString(result.LoadError)));
     }
 }
 

@@ -14,9 +14,12 @@ void FixedColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->fillRect(option.rect, option.palette.color(QPalette::Button));
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::ButtonText));
-    painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data().toString());
+    DrawCellText(*painter, option.rect.adjusted(2, 0, -2, 0), index.data().toString());
     painter->restore();
+}
+
+void FixedColumnDelegate::DrawCellText(QPainter& painter, const QRect& place, const QString& text) {
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 } // namespace vx30

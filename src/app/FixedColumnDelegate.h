@@ -14,6 +14,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // A cell's text as the fixed column draws it: from the left of `place`,
+    // centred in its height.
+    static void DrawCellText(QPainter& painter, const QRect& place, const QString& text);
 };
 
 } // namespace vx30

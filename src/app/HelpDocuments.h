@@ -11,5 +11,7 @@ const char* ControllerManual(uint8_t LanguageIndex);
 
 // The maker's web address: a page of its own beside the program.
 inline constexpr const char* MakerWebAddress = "help/about-maker.html";
+// The address as the windows show it: what the page is, not its file name.
+inline constexpr const char* MakerWebAddressText = "Tervane home page";
 
 } // namespace vx30

@@ -5,7 +5,8 @@
 namespace vx30 {
 
 // Draws a cell of the item list, then the row's item picture at the right
-// end of its name cell.
+// end of its name cell. Values and units are drawn centred in their height
+// as the names are, so that a row's three texts stand on one line.
 class ItemGridDelegate : public FixedColumnDelegate {
     Q_OBJECT
 public:

@@ -151,6 +151,9 @@ private:
     void ShowLinkIndicator();
     // Timer4 and the demo menu caption follow the demo state.
     void ShowDemoState();
+    // Tells the user that the day file RecordFileName names cannot be read,
+    // so nothing is recorded onto it (ArmRecording, RecordTimerTick).
+    void WarnDayFileUnreadable(const std::string& reason);
 
     QString programFolder_;
     DocumentOpener openDocument_;

@@ -9,6 +9,7 @@
 #include "app/QtText.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace vx30 {
@@ -46,6 +47,18 @@ void TVX30_Main::LinkTimerSwitched(bool running) {
 
 void TVX30_Main::RecordingArmed(const ArmResult& result) {
     TabSheet2->Apply(result.Redraw);
+    if (result.Load == RecordFileLoad::Failed) {
+        WarnDayFileUnreadable(result.LoadError);
+    }
+}
+
+void TVX30_Main::WarnDayFileUnreadable(const std::string& reason) {
+    const QString text = QString("The day file cannot be read:\n%1\n%2\n\nNothing is recorded, "
+                                 "and the file is left as it is.")
+                             .arg(ToQString(state_.RecordFileName), ToQString(reason));
+    // Shown once the link's handler has returned: the box waits for the
+    // user, and the link must not wait with it.
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(this, windowTitle(), text); });
 }
 
 void TVX30_Main::DemoLeft() {

@@ -37,7 +37,11 @@ void TVX30_Main::Timer2Timer() {
 }
 
 void TVX30_Main::Timer3Timer() {
-    TabSheet2->Apply(session_.TickRecorder().Redraw);
+    const RecordTickResult result = session_.TickRecorder();
+    TabSheet2->Apply(result.Redraw);
+    if (result.Load == RecordFileLoad::Failed) {
+        WarnDayFileUnreadable(result.LoadError); // the new day's file
+    }
 }
 
 void TVX30_Main::ShowLinkIndicator() {

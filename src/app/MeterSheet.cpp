@@ -30,14 +30,27 @@ void MeterSheet::SetupAndReset() {
 void MeterSheet::Refresh(const ProgramState& state) {
     const MeterRefreshResult result = RefreshMeterPage(drawing_, state, &ImageList24x24());
     switch (result.Cursor) {
-    case AdtcCursor::HandPoint:
+    case AdtcCursor::HandPoint: {
         ADTCImage->setCursor(Qt::PointingHandCursor);
+        // The box cuts a long line; its tool tip has the texts whole.
+        const QString tip = QString::fromStdString(AdtcBoxToolTip(drawing_.AdtcStringInfo));
+        ShowAdtcHint(tip.isEmpty() ? QString(AdtcMessageHint) : tip);
         break;
+    }
     case AdtcCursor::Default:
         ADTCImage->unsetCursor();
+        ShowAdtcHint(AdtcMessageHint);
         break;
     case AdtcCursor::Unchanged:
         break;
+    }
+}
+
+void MeterSheet::ShowAdtcHint(const QString& hint) {
+    // Set only when it changes: an alerting box is drawn on every tick, and
+    // a tool tip that is up would be laid out anew each time.
+    if (ADTCImage->toolTip() != hint) {
+        ADTCImage->setToolTip(hint);
     }
 }
 

@@ -23,7 +23,8 @@ public:
     // Lays out and draws every gauge, then puts each at 0. Run once at start.
     void SetupAndReset();
 
-    // Feeds the gauges and the trouble-code box from the live tables.
+    // Feeds the gauges and the trouble-code box from the live tables. While
+    // the box alerts, its tool tip holds its texts whole.
     void Refresh(const ProgramState& state);
 
     // Tool tips of GaugeImage01 .. GaugeImage16, in that order.
@@ -36,6 +37,8 @@ public:
     std::array<CanvasView*, MeterGaugeCount> GaugeImages{};
 
 private:
+    void ShowAdtcHint(const QString& hint);
+
     MeterPage drawing_;
 };
 

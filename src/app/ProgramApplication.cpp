@@ -7,7 +7,13 @@
 namespace vx30 {
 
 ProgramApplication::ProgramApplication(int& argc, char** argv)
-    : QApplication(argc, argv), reporter_(&ProgramApplication::ShowErrorBox) {}
+    : QApplication(argc, argv), reporter_(&ProgramApplication::ShowErrorBox) {
+    // Only the name: a display name set on the application is added by the
+    // window system to every window's title ("... — VX-30 Remote"), and the
+    // titles are the program's own texts. The display name still reads as
+    // this name wherever it is asked for.
+    setApplicationName(ProgramName);
+}
 
 void ProgramApplication::SetErrorReporter(ErrorReporter reporter) {
     reporter_ = reporter ? std::move(reporter) : ErrorReporter(&ProgramApplication::ShowErrorBox);

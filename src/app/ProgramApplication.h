@@ -7,9 +7,12 @@
 
 namespace vx30 {
 
-// The application object. An exception that escapes an event handler is
-// shown in an error box and the program goes on; nothing may unwind through
-// Qt's event loop.
+// What the system knows the program by (the title of the error box).
+inline constexpr const char* ProgramName = "VX-30 Remote";
+
+// The application object, named ProgramName. An exception that escapes an
+// event handler is shown in an error box and the program goes on; nothing
+// may unwind through Qt's event loop.
 class ProgramApplication : public QApplication {
     Q_OBJECT
 public:

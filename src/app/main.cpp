@@ -8,8 +8,6 @@
 
 int main(int argc, char** argv) {
     vx30::ProgramApplication application(argc, argv);
-    application.setApplicationName("VX-30 Remote");
-    application.setApplicationDisplayName("VX-30 Remote");
     vx30::RegisterFontSubstitutes();
 
     const vx30::StartOptions options = vx30::ParseStartOptions(application.arguments());

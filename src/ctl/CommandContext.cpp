@@ -1,18 +1,22 @@
 #include "ctl/CommandContext.h"
 
 #include "ctl/ExitCodes.h"
+#include "views/PrintableText.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace vx30::ctl {
 
 void Complain(const CommandContext& context, const std::string& message) {
-    std::fprintf(context.Err, "vx30ctl: %s\n", message.c_str());
+    std::fprintf(context.Err, "vx30ctl: %s\n", PrintableText(message).c_str());
     std::fflush(context.Err);
 }
 
 int UsageError(const CommandContext& context, const std::string& command,
                const std::string& message) {
     std::fprintf(context.Err, "vx30ctl %s: %s (see vx30ctl %s --help)\n", command.c_str(),
-                 message.c_str(), command.c_str());
+                 PrintableText(message).c_str(), command.c_str());
     std::fflush(context.Err);
     return ExitUsage;
 }
@@ -22,6 +26,20 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
         return false;
     }
     return std::fflush(stream) == 0;
+}
+
+void ComplainOutputFailed(const CommandContext& context, int errorNumber) {
+    if (errorNumber != EPIPE) {
+        Complain(context, std::string("cannot write the output: ") + std::strerror(errorNumber));
+    }
+}
+
+bool WriteOutput(const CommandContext& context, const std::string& text) {
+    if (WriteAll(context.Out, text)) {
+        return true;
+    }
+    ComplainOutputFailed(context, errno);
+    return false;
 }
 
 bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std::string& error) {

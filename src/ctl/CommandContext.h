@@ -15,15 +15,26 @@ struct CommandContext {
     std::FILE* Err = stderr;
 };
 
-// "vx30ctl: message" as one line on stderr.
+// "vx30ctl: message" as one line on stderr. The message may quote a bar code
+// or a file name: control characters in it are replaced (PrintableText).
 void Complain(const CommandContext& context, const std::string& message);
 
-// Complains about the command line with a pointer to --help; returns ExitUsage.
+// Complains about the command line with a pointer to --help, cleaned as
+// above; returns ExitUsage.
 int UsageError(const CommandContext& context, const std::string& command,
                const std::string& message);
 
 // Writes all of text; false (errno set) when the stream refuses it.
 bool WriteAll(std::FILE* stream, const std::string& text);
+
+// Complains that standard output refused a write, with the system's reason;
+// quiet for EPIPE: a reader that went away (`| head`) needs no line.
+void ComplainOutputFailed(const CommandContext& context, int errorNumber);
+
+// Writes text to standard output; when it is refused (a full disk, a closed
+// pipe), complains as above and gives false: the caller exits with 1, since
+// output that was lost is no success.
+bool WriteOutput(const CommandContext& context, const std::string& text);
 
 // The serial link as the command line gives it.
 struct LinkOptions {

@@ -52,6 +52,12 @@ bool ParseArguments(const std::vector<std::string>& arguments,
             error = "unknown option " + name;
             return false;
         }
+        // A second one would silently win over the first, and a script that
+        // builds its command line by appending would not see which counts.
+        if (parsed.Has(name)) {
+            error = name + " is given twice";
+            return false;
+        }
         if (!spec->TakesValue) {
             if (equals != std::string::npos) {
                 error = name + " takes no value";

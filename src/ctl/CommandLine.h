@@ -17,7 +17,7 @@ struct OptionSpec {
 
 struct ParsedArguments {
     std::vector<std::string> Positional;
-    std::map<std::string, std::string> Values; // options with a value, last one wins
+    std::map<std::string, std::string> Values; // options with a value
     std::vector<std::string> Flags;            // options without one, as given
     bool Help = false;                         // --help or -h anywhere
 
@@ -27,9 +27,9 @@ struct ParsedArguments {
 
 // Splits a command's arguments into options and positional arguments. An
 // option's value follows it ("--port /dev/ttyS0") or is joined with "="
-// ("--port=/dev/ttyS0"); "--" ends the options. An unknown option, a
-// missing value, or a value given to an option that takes none fails with a
-// one-line reason.
+// ("--port=/dev/ttyS0"); "--" ends the options. An unknown option, an
+// option given twice, a missing value, or a value given to an option that
+// takes none fails with a one-line reason.
 bool ParseArguments(const std::vector<std::string>& arguments,
                     std::initializer_list<OptionSpec> specs, ParsedArguments& parsed,
                     std::string& error);

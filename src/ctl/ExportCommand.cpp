@@ -6,6 +6,7 @@
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
 #include "views/ItemGrid.h"
+#include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,8 +29,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "export", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, ExportUsage);
-        return ExitSuccess;
+        return WriteOutput(context, ExportUsage) ? ExitSuccess : ExitFailure;
     }
     if (parsed.Positional.size() != 1) {
         return UsageError(context, "export",
@@ -80,7 +80,8 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return ExitFailure;
     }
     const auto record = std::make_unique<CurveRecord>();
-    switch (LoadRecordFile(path, *record)) {
+    std::string reason;
+    switch (LoadRecordFile(path, *record, &reason)) {
     case RecordFileLoad::Whole:
         break;
     case RecordFileLoad::Short:
@@ -90,7 +91,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         break;
     case RecordFileLoad::Missing:
     case RecordFileLoad::Failed:
-        Complain(context, path + ": cannot be read");
+        Complain(context, path + ": cannot be read: " + reason);
         return ExitFailure;
     }
 
@@ -98,8 +99,9 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
     FillItemGridTexts(language, grid);
     std::vector<std::string> columns;
     for (int item : options.Items) {
-        columns.push_back(
-            CurveColumnName(item, grid.Cells[CurveItem(item).ItemRow][ItemNameColumn]));
+        // The names come from the language file and may reach a terminal.
+        columns.push_back(CurveColumnName(
+            item, PrintableText(grid.Cells[CurveItem(item).ItemRow][ItemNameColumn])));
     }
     int writeError = 0;
     const bool written = WriteCurveCsv(*record, options, columns, [&](std::string_view text) {
@@ -110,10 +112,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return true;
     });
     if (!written || std::fflush(context.Out) != 0) {
-        if ((writeError != 0 ? writeError : errno) != EPIPE) {
-            Complain(context, std::string("cannot write the output: ") +
-                                  std::strerror(writeError != 0 ? writeError : errno));
-        }
+        ComplainOutputFailed(context, writeError != 0 ? writeError : errno);
         return ExitFailure;
     }
     return ExitSuccess;

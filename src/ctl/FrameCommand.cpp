@@ -13,8 +13,7 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
         return UsageError(context, "frame", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, FrameUsage);
-        return ExitSuccess;
+        return WriteOutput(context, FrameUsage) ? ExitSuccess : ExitFailure;
     }
     if (parsed.Positional.size() != 1) {
         return UsageError(context, "frame", "give the frame as one hexadecimal text");
@@ -23,13 +22,18 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
     if (!frame.Accepted) {
         return UsageError(context, "frame", frame.MemoLine);
     }
+    // The console sends the CRC of nothing when asked; from a command line an
+    // empty text is a mistake (an unset shell variable), not a frame.
+    if (frame.Frame.Length <= 2) {
+        return UsageError(context, "frame", "give at least one byte as two hexadecimal digits");
+    }
     // The console's memo line: every byte as two digits and a blank.
     std::string line = frame.MemoLine;
     while (!line.empty() && line.back() == ' ') {
         line.pop_back();
     }
     line += '\n';
-    return WriteAll(context.Out, line) ? ExitSuccess : ExitFailure;
+    return WriteOutput(context, line) ? ExitSuccess : ExitFailure;
 }
 
 } // namespace vx30::ctl

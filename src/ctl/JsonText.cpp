@@ -1,51 +1,13 @@
 #include "ctl/JsonText.h"
 
+#include "views/PrintableText.h"
+
 namespace vx30::ctl {
 
 namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
 constexpr const char* ReplacementCharacter = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 sequence at text[i] (2..4), or 0.
-size_t SequenceLength(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) {
-            low = 0xA0; // no overlong forms
-        } else if (lead == 0xED) {
-            high = 0x9F; // no surrogates
-        }
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) {
-            low = 0x90;
-        } else if (lead == 0xF4) {
-            high = 0x8F; // nothing above U+10FFFF
-        }
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    if (byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (size_t k = 2; k < length; ++k) {
-        if (byte(k) < 0x80 || byte(k) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 } // namespace
 
@@ -90,10 +52,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        const size_t length = SequenceLength(text, i);
+        const size_t length = Utf8SequenceLength(text, i);
         if (length == 0) {
             out += ReplacementCharacter;
             ++i;
+        } else if (IsC1Control(text, i)) {
+            // Valid JSON either way, but escaped it cannot act on a terminal
+            // that shows the output.
+            const auto code = static_cast<unsigned char>(text[i + 1]);
+            out += "\\u00";
+            out += HexDigits[code >> 4];
+            out += HexDigits[code & 0x0F];
+            i += length;
         } else {
             out.append(text.data() + i, length);
             i += length;

@@ -20,8 +20,9 @@ LanguageOptionResult ReadLanguageOptions(const ParsedArguments& arguments,
     if (const auto file = arguments.Value("--language")) {
         choice.File = IniFile(*file);
         std::string content;
-        if (choice.File.ReadContent(content) != IniReadStatus::Ok) {
-            error = "cannot read the language file " + *file;
+        std::string reason;
+        if (choice.File.ReadContent(content, reason) != IniReadStatus::Ok) {
+            error = "cannot read the language file " + *file + ": " + reason;
             return LanguageOptionResult::Unreadable;
         }
     } else {

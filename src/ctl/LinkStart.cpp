@@ -1,5 +1,6 @@
 #include "ctl/LinkStart.h"
 
+#include "ctl/LinkFailure.h"
 #include "ctl/TickLoop.h"
 #include "ctl/ToolEvents.h"
 #include "link/LinkStates.h"
@@ -12,7 +13,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
     state.SlaveAddress = options.SlaveAddress;
     std::string error;
     if (!session.OpenPort(options.PortPath, error)) {
-        Complain(context, options.PortPath + ": " + error);
+        Complain(context, error);
         return LinkStartEnd::PortFailed;
     }
     session.Connect();
@@ -20,9 +21,14 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         [&] {
             session.TickLink();
             return state.CommunicationState == LinkState::Polling ||
-                   LinkGaveUp(state.CommunicationState);
+                   LinkGaveUp(state.CommunicationState) || session.PortLost();
         },
         limitMs);
+    if (session.PortLost()) {
+        Complain(context, session.PortLossText());
+        EndLink(session);
+        return LinkStartEnd::PortFailed;
+    }
     if (end == LoopEnd::Stopped) {
         EndLink(session);
         return LinkStartEnd::Stopped;
@@ -33,7 +39,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         return LinkStartEnd::TimedOut;
     }
     if (state.CommunicationState != LinkState::Polling) {
-        Complain(context, options.PortPath + ": " + LinkFailureText(state.CommunicationState));
+        Complain(context, options.PortPath + ": " + LinkFailureText(state));
         EndLink(session);
         return LinkStartEnd::LinkFailed;
     }

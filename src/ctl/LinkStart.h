@@ -7,9 +7,9 @@ namespace vx30::ctl {
 
 enum class LinkStartEnd {
     Polling,    // connected: identity read, polling
-    PortFailed, // the port could not be opened
+    PortFailed, // the port could not be opened, or it went away
     LinkFailed, // the controller did not answer through the connect sequence
-    Stopped,    // SIGINT or SIGTERM
+    Stopped,    // SIGINT, SIGTERM or SIGHUP
     TimedOut,   // limitMs passed first
 };
 

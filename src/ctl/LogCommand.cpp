@@ -2,13 +2,17 @@
 
 #include "ctl/DateTimeText.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/LanguageChoice.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/TickLoop.h"
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
+#include "views/PrintableText.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace vx30::ctl {
 
@@ -19,6 +23,7 @@ public:
     SerialPortReopener(LinkSession& session, std::string path)
         : session_(session), path_(std::move(path)) {}
     bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
+    std::string LossText() const override { return session_.PortLossText(); }
 
 private:
     LinkSession& session_;
@@ -35,8 +40,7 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         return UsageError(context, "log", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, LogUsage);
-        return ExitSuccess;
+        return WriteOutput(context, LogUsage) ? ExitSuccess : ExitFailure;
     }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "log", "unexpected argument " + parsed.Positional[0]);
@@ -51,20 +55,28 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     }
     // As the program does at start.
     if (!CreateRecordFolder(folder)) {
-        Complain(context, "cannot make the folder " + RecordFolderPath(folder));
+        Complain(context, "cannot make the folder " + RecordFolderPath(folder) + ": " +
+                              std::strerror(errno));
         return ExitFailure;
     }
 
     LinkSession session({folder});
     ToolEvents events(session);
     session.State().SlaveAddress = link.SlaveAddress;
+    // The item names, to name an item the controller leaves out.
+    LanguageChoice language;
+    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "log", language)) {
+        return *exit;
+    }
+    FillItemGridTexts(language, session.State().ItemTexts);
+    // A note may name the controller's bar code: one clean line each.
     const auto note = [&](const std::string& line) {
         std::fprintf(context.Err, "%s %s\n", DateTimeText(session.TimeSource().Now(), ' ').c_str(),
-                     line.c_str());
+                     PrintableText(line).c_str());
         std::fflush(context.Err);
     };
     if (!session.OpenPort(link.PortPath, error)) {
-        Complain(context, link.PortPath + ": " + error);
+        Complain(context, error);
         return ExitLinkFailed;
     }
     SerialPortReopener reopener(session, link.PortPath);
@@ -91,7 +103,14 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     const int32_t seconds = log.RecordedSeconds();
     if (!log.Stop()) {
         Complain(context, "the day file " + session.State().RecordFileName +
-                              " could not be saved; its last samples are lost");
+                              " could not be saved (" +
+                              session.State().SaveError +
+                              "); its last samples are lost");
+        return ExitFailure;
+    }
+    if (log.OnlyUnreadableDayFiles()) {
+        Complain(context, "nothing was recorded: the day file " + session.State().RecordFileName +
+                              " could not be read; it is left as it is");
         return ExitFailure;
     }
     if (!session.State().RecordFileName.empty()) {

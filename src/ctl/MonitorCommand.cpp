@@ -2,6 +2,7 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/MonitorJson.h"
@@ -50,8 +51,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "monitor", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, MonitorUsage);
-        return ExitSuccess;
+        return WriteOutput(context, MonitorUsage) ? ExitSuccess : ExitFailure;
     }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "monitor", "unexpected argument " + parsed.Positional[0]);
@@ -93,10 +93,13 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
     std::string block;
     int32_t cycleStart = state.CycleStartTime;
     int64_t blocksShown = 0;
-    int writeError = 0;
+    bool outputFailed = false;
     const LoopEnd end = RunPeriods(
         [&] {
             session.TickLink();
+            if (session.PortLost()) {
+                return true;
+            }
             if (state.CommunicationState != LinkState::Polling) {
                 return LinkGaveUp(state.CommunicationState);
             }
@@ -119,24 +122,27 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
                 AppendMonitorText(block, state, now);
             }
             ++blocksShown;
-            if (!WriteAll(context.Out, block)) {
-                writeError = errno;
+            if (!WriteOutput(context, block)) {
+                outputFailed = true;
                 return true;
             }
             return false;
         },
         MillisecondsLeft(start, seconds));
 
-    const LinkState finalState = state.CommunicationState;
+    // The link's failure is read where it stands, before the disconnect.
+    const std::string failure = LinkFailureText(state);
+    const bool portLost = session.PortLost();
     EndLink(session);
-    if (writeError != 0) {
-        if (writeError != EPIPE) {
-            Complain(context, std::string("cannot write the output: ") + std::strerror(writeError));
-        }
+    if (outputFailed) {
         return ExitFailure;
     }
+    if (portLost) {
+        Complain(context, session.PortLossText());
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::Done) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (end == LoopEnd::TimedOut && blocksShown == 0) {

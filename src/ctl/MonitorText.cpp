@@ -7,6 +7,7 @@
 #include "protocol/ProtocolConstants.h"
 #include "views/AdtcTexts.h"
 #include "views/ItemGrid.h"
+#include "views/PrintableText.h"
 
 #include <algorithm>
 
@@ -21,20 +22,23 @@ constexpr size_t LongestNameShown = 64;
 
 void AppendIdentity(std::string& out, const ProgramState& state, const LocalDateTime& time) {
     out += "VX-30  firmware ";
-    out += state.Identity.FirmwareVersion;
+    out += PrintableText(state.Identity.FirmwareVersion);
     out += "  bar code ";
-    out += state.Identity.BarcodeNo;
+    out += PrintableText(state.Identity.BarcodeNo);
     out += "  address ";
-    out += state.Identity.DeviceAddress;
+    out += PrintableText(state.Identity.DeviceAddress);
     out += "  ";
     out += DateTimeText(time, ' ');
     out += '\n';
 }
 
 void AppendItems(std::string& out, const ItemTextGrid& grid) {
+    // The names come from the language file.
+    std::string names[ItemRowCount + 1];
     size_t nameWidth = 4;
     for (int row = 1; row <= ItemRowCount; ++row) {
-        nameWidth = std::max(nameWidth, DisplayWidth(grid.Cells[row][ItemNameColumn]));
+        names[row] = PrintableText(grid.Cells[row][ItemNameColumn]);
+        nameWidth = std::max(nameWidth, DisplayWidth(names[row]));
     }
     nameWidth = std::min(nameWidth, LongestNameShown);
 
@@ -48,8 +52,8 @@ void AppendItems(std::string& out, const ItemTextGrid& grid) {
         AppendRightAligned(out, std::to_string(row), RowWidth);
         AppendRightAligned(out, std::to_string(ItemRowTable[row - 1]), SpnWidth);
         out += "  ";
-        AppendPadded(out, grid.Cells[row][ItemNameColumn], nameWidth);
-        AppendRightAligned(out, grid.Cells[row][ItemValueColumn], ValueWidth);
+        AppendPadded(out, names[row], nameWidth);
+        AppendRightAligned(out, PrintableText(grid.Cells[row][ItemValueColumn]), ValueWidth);
         out += "  ";
         out += ItemUnitText(row);
         out += '\n';
@@ -82,11 +86,11 @@ void AppendAdtc(std::string& out, const ProgramState& state) {
         out += "  ";
         AppendLamps(out, row.Lamps);
         out += "   ";
-        out += row.SpnLine;
+        out += PrintableText(row.SpnLine);
         out += "\n                             ";
-        out += row.FmiLine;
+        out += PrintableText(row.FmiLine);
         out += "\n                             ";
-        out += row.OccurrenceLine;
+        out += PrintableText(row.OccurrenceLine);
         out += '\n';
     }
 }

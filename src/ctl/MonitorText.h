@@ -11,7 +11,8 @@ namespace vx30::ctl {
 // identity and the time, the 67 rows of the item list (row, SPN, name,
 // value, unit), the trouble codes as the page lists them, newest first, and
 // the alert. Columns are lined up by display width, so the Chinese names
-// line up as well as the English ones.
+// line up as well as the English ones. Texts from the controller and the
+// language file are cleaned of control characters (PrintableText).
 void AppendMonitorText(std::string& out, const ProgramState& state, const LocalDateTime& time);
 
 } // namespace vx30::ctl

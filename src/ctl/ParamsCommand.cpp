@@ -3,6 +3,7 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/JsonText.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/ParameterAssignments.h"
@@ -14,6 +15,7 @@
 #include "link/LinkStates.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
+#include "views/PrintableText.h"
 
 #include <optional>
 
@@ -46,9 +48,9 @@ void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id
     const int32_t value = state.ParameterList[id - 1].value;
     AppendRightAligned(out, std::to_string(id), 3);
     out += "  ";
-    AppendPadded(out, ParameterName(meaning, language), 30);
+    AppendPadded(out, PrintableText(ParameterName(meaning, language)), 30);
     AppendRightAligned(out, std::to_string(value), 11);
-    const std::string text = MeaningText(meaning, value);
+    const std::string text = PrintableText(MeaningText(meaning, value));
     if (!text.empty()) {
         out += "  ";
         out += text;
@@ -57,8 +59,9 @@ void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id
 }
 
 std::string ParametersText(const ProgramState& state, const LanguageChoice& language) {
-    std::string out = "VX-30  firmware " + state.Identity.FirmwareVersion + "  bar code " +
-                      state.Identity.BarcodeNo + "  address " + state.Identity.DeviceAddress + "\n";
+    std::string out = "VX-30  firmware " + PrintableText(state.Identity.FirmwareVersion) +
+                      "  bar code " + PrintableText(state.Identity.BarcodeNo) + "  address " +
+                      PrintableText(state.Identity.DeviceAddress) + "\n";
     out += " ID  ";
     AppendPadded(out, "Name", 30);
     AppendRightAligned(out, "Value", 11);
@@ -124,7 +127,7 @@ int ReadParameters(LinkSession& session, const LinkOptions& link, const std::str
     const ProgramState& state = session.State();
     const std::string out =
         format == "json" ? ParametersJson(state, language) : ParametersText(state, language);
-    return WriteAll(context.Out, out) ? ExitSuccess : ExitFailure;
+    return WriteOutput(context, out) ? ExitSuccess : ExitFailure;
 }
 
 int WriteParameters(LinkSession& session, const LinkOptions& link,
@@ -151,10 +154,10 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     const auto period = [&] {
         session.TickLink();
         watch = UpLoadWatch(state);
-        return watch.StopWatching;
+        return watch.StopWatching || session.PortLost();
     };
     LoopEnd end = RunPeriods(period, WriteLimitMs);
-    if (end == LoopEnd::Stopped) {
+    if (end == LoopEnd::Stopped && !session.PortLost()) {
         // Leaving now could leave the controller in its test mode: let the
         // write run to its end for a moment longer, unless asked again.
         ClearStopRequest();
@@ -165,14 +168,24 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
             return ExitLinkFailed;
         }
     }
-    const LinkState finalState = state.CommunicationState;
+    // The link's failure is read where it stands, before the disconnect.
+    const bool gaveUp = LinkGaveUp(state.CommunicationState);
+    const std::string failure = LinkFailureText(state);
     EndLink(session);
+    if (session.PortLost()) {
+        // Nothing more can reach the controller, so waiting out the write
+        // would only delay the news.
+        Complain(context, session.PortLossText() +
+                              "; the write did not finish (the controller may still be in test "
+                              "mode)");
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::TimedOut) {
         Complain(context, "the controller did not finish the write (it may still be in test mode)");
         return ExitLinkFailed;
     }
-    if (LinkGaveUp(finalState)) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+    if (gaveUp) {
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (watch.Lamp != LampColour::Lime) {
@@ -183,7 +196,7 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     for (const ParameterAssignment& assignment : assignments) {
         AppendParameterLine(out, state, assignment.Id, language);
     }
-    WriteAll(context.Out, out);
+    const bool shown = WriteOutput(context, out);
     // A write that was acknowledged and read back can still show another
     // value; that is not what was asked for.
     for (const ParameterAssignment& assignment : assignments) {
@@ -195,7 +208,9 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
             return ExitLinkFailed;
         }
     }
-    return ExitSuccess;
+    // The controller took the write, but whoever reads the output did not
+    // get the values it holds now.
+    return shown ? ExitSuccess : ExitFailure;
 }
 
 } // namespace
@@ -213,8 +228,7 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
         return UsageError(context, "params", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, ParamsUsage);
-        return ExitSuccess;
+        return WriteOutput(context, ParamsUsage) ? ExitSuccess : ExitFailure;
     }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty() || (words[0] != "read" && words[0] != "write")) {

@@ -2,6 +2,7 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/ProgramFolder.h"
@@ -9,13 +10,11 @@
 #include "ctl/TickLoop.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
+#include "link/LinkTiming.h"
 #include "link/PictureTransfer.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
+#include "platform/FileReplace.h"
 
 namespace vx30::ctl {
 
@@ -35,19 +34,35 @@ bool StartAction(PictureCommandAction action, LinkSession& session) {
     return false;
 }
 
+// Why an action ended red with the link still polling: its request went
+// without the answer it waited for PictureSendLimit times in a row.
 std::string RedText(PictureCommandAction action, const ProgramState& state) {
+    const std::string tries = std::to_string(PictureSendLimit) + " requests in a row";
+    const std::string block = std::to_string(PictureBlock(state) + 1);
+    const std::string done = std::to_string(PictureBlock(state)) + " of 160 blocks";
     switch (action) {
     case PictureCommandAction::Upload:
-        return "the controller did not confirm the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks confirmed)";
-    case PictureCommandAction::Download:
         if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: " + tries + " to write block " + block +
+                   " went unconfirmed (" + done + " confirmed)";
+        }
+        return "the transfer failed: " + tries + " to write the picture marker went unconfirmed (" +
+               done + " confirmed)";
+    case PictureCommandAction::Download:
+        // Only an answer that read the marker tells that there is no
+        // picture; a lossy line leaves the same five tries unanswered.
+        if (PictureStage(state) == PictureStages::First && state.PictureMarkerEmpty) {
             return "the controller holds no picture of its own to download";
         }
-        return "the controller stopped sending the picture (" +
-               std::to_string(PictureBlock(state)) + " of 160 blocks received)";
+        if (PictureStage(state) == PictureStages::First) {
+            return "the transfer failed: the controller did not answer " + tries +
+                   " for its picture marker";
+        }
+        return "the transfer failed: the controller did not answer " + tries + " for block " +
+               block + " (" + done + " received)";
     case PictureCommandAction::Default:
-        return "the controller did not confirm the switch to its built-in picture";
+        return "the transfer failed: " + tries +
+               " to switch to the built-in picture went unconfirmed";
     }
     return "the transfer failed";
 }
@@ -64,8 +79,7 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return UsageError(context, "picture", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, PictureUsage);
-        return ExitSuccess;
+        return WriteOutput(context, PictureUsage) ? ExitSuccess : ExitFailure;
     }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty()) {
@@ -114,11 +128,14 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
             return ExitFailure;
         }
         state.PictureLoaded = true;
-    } else if (action == PictureCommandAction::Download &&
-               ::access(FolderOf(file).c_str(), W_OK) != 0) {
-        // Found out now rather than after the whole transfer.
-        Complain(context, file + ": cannot write there: " + std::strerror(errno));
-        return ExitFailure;
+    } else if (action == PictureCommandAction::Download) {
+        // Found out now rather than after the whole transfer: a folder that
+        // cannot be written, or a FIFO or device in the file's place.
+        const FileReplaceResult target = CheckReplaceable(file);
+        if (!target.Ok) {
+            Complain(context, file + ": cannot write there: " + target.Error);
+            return ExitFailure;
+        }
     }
 
     switch (StartLink(session, link, context)) {
@@ -141,10 +158,15 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
     const LoopEnd end = RunPeriods(
         [&] {
             session.TickLink();
-            return state.PictureAction == Picture::None || LinkGaveUp(state.CommunicationState);
+            return state.PictureAction == Picture::None || LinkGaveUp(state.CommunicationState) || session.PortLost();
         },
         -1);
     progress.Finish();
+    if (session.PortLost()) {
+        EndLink(session);
+        Complain(context, session.PortLossText());
+        return ExitLinkFailed;
+    }
     if (end == LoopEnd::Stopped) {
         session.CancelPictureAction();
         EndLink(session);
@@ -152,11 +174,11 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         return ExitLinkFailed;
     }
     const bool gaveUp = LinkGaveUp(state.CommunicationState);
-    const LinkState finalState = state.CommunicationState;
+    const std::string failure = LinkFailureText(state);
     const bool lime = state.PictureState == LampColour::Lime;
     EndLink(session);
     if (gaveUp) {
-        Complain(context, link.PortPath + ": " + LinkFailureText(finalState));
+        Complain(context, link.PortPath + ": " + failure);
         return ExitLinkFailed;
     }
     if (!lime) {

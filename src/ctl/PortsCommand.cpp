@@ -13,8 +13,7 @@ int RunPorts(const std::vector<std::string>& arguments, const CommandContext& co
         return UsageError(context, "ports", error);
     }
     if (parsed.Help) {
-        WriteAll(context.Out, PortsUsage);
-        return ExitSuccess;
+        return WriteOutput(context, PortsUsage) ? ExitSuccess : ExitFailure;
     }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "ports", "unexpected argument " + parsed.Positional[0]);
@@ -24,7 +23,7 @@ int RunPorts(const std::vector<std::string>& arguments, const CommandContext& co
         lines += port;
         lines += '\n';
     }
-    return WriteAll(context.Out, lines) ? ExitSuccess : ExitFailure;
+    return WriteOutput(context, lines) ? ExitSuccess : ExitFailure;
 }
 
 } // namespace vx30::ctl

@@ -22,6 +22,10 @@ void InstallStopSignals() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a dropped SSH session: the same orderly end, or a
+    // logger would lose its unsaved samples and a write could leave the
+    // controller in test mode.
+    sigaction(SIGHUP, &action, nullptr);
 
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

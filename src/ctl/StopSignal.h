@@ -2,7 +2,7 @@
 
 namespace vx30::ctl {
 
-// SIGINT and SIGTERM only set a flag (sigaction, no restart of interrupted
+// SIGINT, SIGTERM and SIGHUP only set a flag (sigaction, no restart of interrupted
 // calls); the tick loops look at it every period and end in order, so the
 // port is closed and the day file saved on the way out. SIGPIPE is ignored:
 // a closed pipe on stdout shows as a failed write instead.

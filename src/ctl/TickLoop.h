@@ -10,7 +10,7 @@ constexpr int32_t RecordPeriodMs = 500; // Timer3
 
 enum class LoopEnd {
     Done,     // the period function said so
-    Stopped,  // SIGINT or SIGTERM
+    Stopped,  // SIGINT, SIGTERM or SIGHUP
     TimedOut, // the time limit passed
 };
 

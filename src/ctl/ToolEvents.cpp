@@ -32,19 +32,4 @@ void ToolEvents::RecordingDisarmed(DaySave save) {
     }
 }
 
-std::string LinkFailureText(LinkState CommunicationState) {
-    switch (CommunicationState) {
-    case LinkState::ConnectFailed:
-        return "the controller did not answer the echo handshake";
-    case LinkState::IdentityFailed:
-        return "the controller did not deliver its 32 parameters";
-    case LinkState::PollFailed:
-        return "the controller stopped answering";
-    case LinkState::Closed:
-        return "the link is closed";
-    default:
-        return "the link is in state " + std::to_string(StepNumber(CommunicationState));
-    }
-}
-
 } // namespace vx30::ctl

@@ -36,8 +36,4 @@ private:
     LinkSession& session_;
 };
 
-// Why the link stopped, for a person: "the controller did not answer the
-// echo handshake" and the like.
-std::string LinkFailureText(LinkState CommunicationState);
-
 } // namespace vx30::ctl

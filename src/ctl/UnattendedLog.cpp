@@ -1,21 +1,34 @@
 #include "ctl/UnattendedLog.h"
 
+#include "ctl/LinkFailure.h"
 #include "history/DayFile.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
 
 namespace vx30::ctl {
 
+namespace {
+
+// "cannot save PATH: reason" of the last failed save.
+std::string CannotSaveText(const RecorderFields& recorder) {
+    return "cannot save " + recorder.RecordFileName + ": " + recorder.SaveError;
+}
+
+} // namespace
+
 UnattendedLog::UnattendedLog(LinkSession& session, ToolEvents& events, PortReopener& reopener,
                              std::function<void(const std::string&)> note)
     : session_(session), state_(session.State()), reopener_(reopener), note_(std::move(note)) {
     events.KeepRecording = true;
     events.OnArmed = [this](const ArmResult& result) {
+        if (result.Load == RecordFileLoad::Failed) {
+            NoteUnreadable("", result.LoadError);
+            return;
+        }
+        armed_ = true;
         std::string line = "recording to " + state_.RecordFileName;
         if (result.Load == RecordFileLoad::Whole || result.Load == RecordFileLoad::Short) {
             line += " (continuing the day's file)";
-        } else if (result.Load == RecordFileLoad::Failed) {
-            line += " (the file there could not be read)";
         }
         note_(line);
     };
@@ -25,7 +38,7 @@ UnattendedLog::UnattendedLog(LinkSession& session, ToolEvents& events, PortReope
             note_("saved " + state_.RecordFileName);
         } else if (save == DaySave::Failed) {
             unsaved_ = true;
-            note_("cannot save " + state_.RecordFileName +
+            note_(CannotSaveText(state_) +
                   "; the samples stay in memory until a save succeeds");
         }
     };
@@ -46,6 +59,10 @@ void UnattendedLog::LinkTick() {
         return;
     }
     session_.TickLink();
+    if (!session_.Device().IsOpen()) {
+        PortLost(now);
+        return;
+    }
     const bool polling = state_.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
         note_("connected to " + state_.Identity.BarcodeNo);
@@ -58,11 +75,14 @@ void UnattendedLog::LinkTick() {
 
 void UnattendedLog::RecordTick() {
     const RecordTickResult result = session_.TickRecorder();
-    if (result.DayChanged) {
+    if (result.DayChanged && result.Load == RecordFileLoad::Failed) {
+        NoteUnreadable("a new day: ", result.LoadError);
+    } else if (result.DayChanged) {
+        armed_ = true;
         note_("a new day: recording to " + state_.RecordFileName);
     }
     if (result.Save == DaySave::Failed) {
-        note_("cannot save " + state_.RecordFileName + "; trying again at the next save");
+        note_(CannotSaveText(state_) + "; trying again at the next save");
     }
 }
 
@@ -81,9 +101,25 @@ int32_t UnattendedLog::RecordedSeconds() const {
     return count;
 }
 
+void UnattendedLog::NoteUnreadable(const std::string& lead, const std::string& reason) {
+    refused_ = true;
+    note_(lead + "cannot read " + state_.RecordFileName + ": " + reason +
+          "; not recording, the file is left as it is");
+}
+
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(state_.CommunicationState) + "; trying again in " +
+    note_(LinkFailureText(state_) + "; trying again in " +
           std::to_string(ReconnectDelayMs / 1000) + " s");
+    waiting_ = true;
+    failedAt_ = now;
+    wasPolling_ = false;
+}
+
+void UnattendedLog::PortLost(int32_t now) {
+    note_(reopener_.LossText() + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
+          " s");
+    // The disconnect saves the day file, as the link's own stop would.
+    session_.Disconnect();
     waiting_ = true;
     failedAt_ = now;
     wasPolling_ = false;
@@ -105,7 +141,7 @@ void UnattendedLog::TryAgain(int32_t now) {
     failedAt_ = now;
     // Both ways of starting again replace the live record.
     if (!SaveKept()) {
-        note_("cannot save " + state_.RecordFileName + " yet; trying again in " +
+        note_(CannotSaveText(state_) + "; trying again in " +
               std::to_string(ReconnectDelayMs / 1000) + " s");
         return;
     }

@@ -15,17 +15,23 @@ class PortReopener {
 public:
     virtual ~PortReopener() = default;
     virtual bool Reopen(std::string& error) = 0;
+    // What became of the port, once the serial poll has closed it.
+    virtual std::string LossText() const { return "the port is gone"; }
 };
 
 // The logger: the link and the recorder as the program runs them, with a
 // patient user who, whenever the link fails, waits five seconds and starts
 // it again: a restart from the stop image when the port is still open,
-// otherwise the port reopened and a fresh connect. Recording is armed by the
+// otherwise the port reopened and a fresh connect. A port that goes away
+// (the serial poll closed it) ends the link at once, with the day file
+// saved, rather than after the time-outs of a silent controller. Recording is armed by the
 // connect sequence and saved by the link's stop, as in the program.
 //
 // Nothing recorded is given up: when a save fails, the samples stay in
 // memory, and the link is not restarted (a restart reloads or clears the
-// live record) until a save has gone through.
+// live record) until a save has gone through. A day file that is there but
+// cannot be read is never recorded onto: the link goes on, and every
+// connect and every new day tries again.
 class UnattendedLog {
 public:
     static constexpr int32_t ReconnectDelayMs = 5000;
@@ -52,9 +58,15 @@ public:
     bool Waiting() const { return waiting_; }
     // Seconds present in the live record.
     int32_t RecordedSeconds() const;
+    // A day file could not be read (so it was not recorded onto) and no
+    // other was recorded onto in this run: the log recorded nothing.
+    bool OnlyUnreadableDayFiles() const { return refused_ && !armed_; }
 
 private:
     void Failed(int32_t now);
+    void PortLost(int32_t now);
+    // The day file RecordFileName names is there but cannot be read.
+    void NoteUnreadable(const std::string& lead, const std::string& reason);
     void TryAgain(int32_t now);
     bool SaveKept();
 
@@ -66,6 +78,8 @@ private:
     int32_t failedAt_ = 0;
     bool unsaved_ = false; // the live record holds samples its day file lacks
     bool wasPolling_ = false;
+    bool armed_ = false;   // recording was armed onto a day file in this run
+    bool refused_ = false; // a day file could not be read and was left alone
 };
 
 } // namespace vx30::ctl

@@ -21,7 +21,9 @@ inline constexpr const char* MainUsage =
     "  frame HEX                         a typed frame with its CRC\n"
     "\n"
     "vx30ctl COMMAND --help tells more. Exit status: 0 done, 2 wrong command line,\n"
-    "3 the port or the controller failed or a transfer ended red, 1 anything else.\n";
+    "3 the port or the controller failed or a transfer ended red, 1 anything else\n"
+    "(a file, or output that could not be written). Ctrl-C, SIGTERM and SIGHUP end\n"
+    "every command in order.\n";
 
 inline constexpr const char* PortsUsage =
     "Usage: vx30ctl ports\n"
@@ -38,22 +40,23 @@ inline constexpr const char* MonitorUsage =
     "\n"
     "  --port PATH      serial device (or pseudo-terminal) of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
-    "  --seconds S      stop after S seconds (default: until Ctrl-C or SIGTERM)\n"
+    "  --seconds S      stop after S seconds (default: until Ctrl-C or SIGTERM/SIGHUP)\n"
     "  --format F       text (default; redrawn in place on a terminal) or json, one\n"
     "                   object a line: time, identity, items, adtc, alert\n"
     "  --language FILE  language file for the item names (default: the\n"
     "                   \"VX-30 Language.ini\" beside vx30ctl)\n"
     "  --lang N         0 English (default), 1 Traditional Chinese, 2 Simplified Chinese\n"
     "\n"
-    "Exit status 3 when the port cannot be opened or the controller stops answering.\n";
+    "Exit status 3 when the port cannot be opened or goes away, or the controller\n"
+    "stops answering.\n";
 
 inline constexpr const char* LogUsage =
     "Usage: vx30ctl log --port PATH [--slave N] [--dir DIR]\n"
     "Records the controller's history unattended, exactly as the program's recorder\n"
     "does: one sample a second into DIR/Record/<yyyymmdd>-<bar code>.rec, saved every\n"
-    "ten minutes, at midnight and on Ctrl-C or SIGTERM. When the link fails, waits\n"
-    "5 s and connects again (reopening the port if it was lost), for as long as it\n"
-    "runs. Progress goes to stderr.\n"
+    "ten minutes, at midnight and on Ctrl-C, SIGTERM or SIGHUP. When the link fails,\n"
+    "waits 5 s and connects again (reopening the port if it was lost), for as long\n"
+    "as it runs. Progress goes to stderr.\n"
     "\n"
     "  --port PATH      serial device of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
@@ -119,7 +122,7 @@ inline constexpr const char* ExportUsage =
 inline constexpr const char* FrameUsage =
     "Usage: vx30ctl frame HEX\n"
     "Builds the diagnostics console's typed frame from hexadecimal byte pairs\n"
-    "(\"060800001234\"; a last single digit is ignored) and prints its bytes with the\n"
-    "CRC-16 appended, low byte first.\n";
+    "(\"060800001234\"; a last single digit is ignored; at least one byte) and prints\n"
+    "its bytes with the CRC-16 appended, low byte first.\n";
 
 } // namespace vx30::ctl

@@ -13,7 +13,7 @@ int RunVx30ctl(const std::vector<std::string>& arguments, const CommandContext& 
     const std::string& command = arguments[0];
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (command == "--help" || command == "-h" || command == "help") {
-        return WriteAll(context.Out, MainUsage) ? ExitSuccess : ExitFailure;
+        return WriteOutput(context, MainUsage) ? ExitSuccess : ExitFailure;
     }
     if (command == "ports") {
         return RunPorts(rest, context);

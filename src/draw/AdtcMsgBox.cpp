@@ -4,6 +4,17 @@
 
 namespace vx30 {
 
+namespace {
+// The SPN and FMI lines keep as much room from the right border as from the
+// left; the hours line stops short of the first lamp.
+constexpr int TextMargin = 6;
+constexpr int LampsFromRight = 124;
+
+void TextOutWithin(Canvas& image, int x, int y, const std::string& line, int right) {
+    image.TextOut(x, y, image.ElidedText(QString::fromStdString(line), right - x));
+}
+} // namespace
+
 void InitAdtcMsgBox(TADTC_MsgBox& box, Canvas& image) {
     box.BoxImage = &image;
     box.BoxRect = image.ClipRect();
@@ -50,20 +61,30 @@ bool DrawAdtcMsgBox(TADTC_MsgBox& box, bool alerting, const TADTC_StringInfo& in
         for (int lamp = 0; lamp < AdtcLampCount; ++lamp) {
             if (lamps[lamp] != 0) {
                 DrawImageListPicture(image, imageList24x24, AdtcFirstLampImage + lamp,
-                                     r.Right - 124 + 30 * lamp, r.Top + 4);
+                                     r.Right - LampsFromRight + 30 * lamp, r.Top + 4);
             }
         }
-        image.TextOut(box.HoursX, box.HoursY, info.HoursLine);
-        image.TextOut(box.FmiX, box.FmiY, info.FmiLine);
-        image.TextOut(box.SpnX, box.SpnY, info.SpnLine);
-        // A long FMI text runs to the right edge; lay the two-pixel border
-        // over it again so the box keeps its frame.
-        image.SetBrush(AdtcBoxColours::Navy);
-        image.FrameRect(r);
-        image.FrameRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+        TextOutWithin(image, box.HoursX, box.HoursY, info.HoursLine,
+                      r.Right - LampsFromRight - TextMargin);
+        TextOutWithin(image, box.FmiX, box.FmiY, info.FmiLine, r.Right - TextMargin);
+        TextOutWithin(image, box.SpnX, box.SpnY, info.SpnLine, r.Right - TextMargin);
     }
     image.Repaint();
     return true;
+}
+
+std::string AdtcBoxToolTip(const TADTC_StringInfo& info) {
+    std::string tip;
+    for (const std::string* line : {&info.HoursLine, &info.SpnLine, &info.FmiLine}) {
+        if (line->empty()) {
+            continue;
+        }
+        if (!tip.empty()) {
+            tip += '\n';
+        }
+        tip += *line;
+    }
+    return tip;
 }
 
 AdtcCursor AdtcMsgBoxRefresh(TADTC_MsgBox& box, TADTC_StringInfo& info, bool& AdtcBoxShown,

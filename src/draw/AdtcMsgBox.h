@@ -41,10 +41,16 @@ struct TADTC_MsgBox {
 void InitAdtcMsgBox(TADTC_MsgBox& box, Canvas& image);
 
 // Draws the box idle (alerting false) or red with the texts and lamps of
-// `info`, then repaints. The trouble code sign and the lamps come from
-// imageList24x24 (none when null). False when InitAdtcMsgBox has not run.
+// `info`, then repaints. A line too long for the box is cut with "…" inside
+// its border (the hours line before the lamps); AdtcBoxToolTip has it whole.
+// The trouble code sign and the lamps come from imageList24x24 (none when
+// null). False when InitAdtcMsgBox has not run.
 bool DrawAdtcMsgBox(TADTC_MsgBox& box, bool alerting, const TADTC_StringInfo& info,
                     const GaugeImageList* imageList24x24);
+
+// The box's texts whole, one line each (hours, SPN, FMI; empty ones left
+// out), for the tool tip of an alerting box.
+std::string AdtcBoxToolTip(const TADTC_StringInfo& info);
 
 // What the window does with the mouse cursor over the box after a refresh.
 enum class AdtcCursor {

@@ -177,6 +177,12 @@ const QImage& AboutLogo() {
     return image;
 }
 
+const QImage& MakerBuilding() {
+    static const QImage image =
+        RenderSvg(MiscPath(QStringLiteral("maker-building")), QSize(200, 134));
+    return image;
+}
+
 const QImage& PageBackground() {
     static const QImage image =
         RenderSvg(MiscPath(QStringLiteral("page-background")), QSize(1010, 610));

@@ -74,6 +74,7 @@ const std::vector<QImage>& ConnectButtonImageList();
 const QImage& MakerLogo();      // 287 x 60, main window
 const QImage& SplashLogo();     // 530 x 110, splash window and the maker's About window
 const QImage& AboutLogo();      // 300 x 164, the program's About window
+const QImage& MakerBuilding();  // 200 x 134, the maker's works in the maker's About window
 const QImage& PageBackground(); // 1010 x 610, behind every tab page
 
 // The link indicator (80 x 80): frames shown in turn while the link is active,

@@ -100,7 +100,7 @@ std::string HistoryDateFromPath(std::string_view path) {
 
 CurveFileLoadResult LoadCurveFile(RecorderFields& recorder, const std::string& path) {
     CurveFileLoadResult result;
-    result.Load = LoadRecordFile(path, *recorder.ViewedRecord);
+    result.Load = LoadRecordFile(path, *recorder.ViewedRecord, &result.LoadError);
     if (result.Load == RecordFileLoad::Missing || result.Load == RecordFileLoad::Failed) {
         ResetViewToLive(recorder);
         return result;

@@ -50,6 +50,7 @@ LoadButtonAction ToggleCurveFile(RecorderFields& recorder, const Clock& clock);
 struct CurveFileLoadResult {
     bool Viewing = false; // the file is shown
     RecordFileLoad Load = RecordFileLoad::Failed;
+    std::string LoadError; // why the file was not shown
     CurveRedraw Redraw;
 };
 CurveFileLoadResult LoadCurveFile(RecorderFields& recorder, const std::string& path);

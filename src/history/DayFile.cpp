@@ -2,12 +2,12 @@
 
 namespace vx30 {
 
-RecordFileLoad LoadDayFile(RecorderFields& recorder) {
-    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord);
+RecordFileLoad LoadDayFile(RecorderFields& recorder, std::string* reason) {
+    return LoadRecordFile(recorder.RecordFileName, *recorder.LiveRecord, reason);
 }
 
-bool SaveDayFile(const RecorderFields& recorder) {
-    return SaveRecordFile(recorder.RecordFileName, *recorder.LiveRecord);
+bool SaveDayFile(RecorderFields& recorder) {
+    return SaveRecordFile(recorder.RecordFileName, *recorder.LiveRecord, &recorder.SaveError);
 }
 
 } // namespace vx30

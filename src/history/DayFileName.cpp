@@ -73,7 +73,11 @@ bool CreateRecordFolder(const std::string& programFolder) {
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
         return false;
     }
-    return IsFolder(folder);
+    if (!IsFolder(folder)) {
+        errno = ENOTDIR; // a file by that name stands in the way
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx30

@@ -27,7 +27,8 @@ std::string DayFilePath(const std::string& programFolder, const LocalDateTime& d
                         std::string_view barcode);
 
 // Creates the Record folder with any missing parents; true when it exists as
-// a folder afterwards.
+// a folder afterwards, else false with errno saying why (ENOTDIR when a file
+// stands in its place).
 bool CreateRecordFolder(const std::string& programFolder);
 
 } // namespace vx30

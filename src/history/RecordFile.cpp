@@ -1,50 +1,26 @@
 #include "history/RecordFile.h"
 
-#include "platform/PosixFile.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx30 {
 
-namespace {
-
-// Reads until size bytes or the end of the file; -1 on a read error.
-ssize_t ReadFully(int fd, uint8_t* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-} // namespace
-
-RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record) {
+RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record, std::string* reason) {
     std::memset(&record, 0, sizeof record);
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        return errno == ENOENT ? RecordFileLoad::Missing : RecordFileLoad::Failed;
+    size_t length = 0;
+    const FileReadResult read = ReadFileStart(path, &record, sizeof record, length);
+    if (reason != nullptr) {
+        *reason = read.Error;
     }
-    const ssize_t got = ReadFully(file.Get(), reinterpret_cast<uint8_t*>(&record), sizeof record);
-    if (got < 0) {
+    if (read.Status == FileReadStatus::Missing) {
+        return RecordFileLoad::Missing;
+    }
+    if (read.Status == FileReadStatus::Failed) {
         std::memset(&record, 0, sizeof record);
         return RecordFileLoad::Failed;
     }
-    const size_t length = static_cast<size_t>(got);
     if (length == sizeof record) {
         return RecordFileLoad::Whole;
     }
@@ -59,28 +35,12 @@ RecordFileLoad LoadRecordFile(const std::string& path, CurveRecord& record) {
     return RecordFileLoad::Short;
 }
 
-bool SaveRecordFile(const std::string& path, const CurveRecord& record) {
-    if (path.empty()) {
-        return false;
+bool SaveRecordFile(const std::string& path, const CurveRecord& record, std::string* error) {
+    const FileReplaceResult replaced = ReplaceFile(path, &record, sizeof record);
+    if (error != nullptr) {
+        *error = replaced.Error;
     }
-    const std::string temporary = path + ".tmp";
-    // A temporary file left by a crash (or anything planted in its place) is
-    // removed, and the new one must be created afresh: never written through
-    // a link.
-    ::unlink(temporary.c_str());
-    FileHandle file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (file.Get() < 0) {
-        return false;
-    }
-    const bool written = WriteFully(file.Get(), &record, sizeof record) && ::fsync(file.Get()) == 0;
-    const bool closed = file.Close();
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolderOf(path);
-    return true;
+    return replaced.Ok;
 }
 
 } // namespace vx30

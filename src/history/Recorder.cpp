@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t SaveInterval = 600; // seconds
 
-DaySave Save(const RecorderFields& recorder) {
+DaySave Save(RecorderFields& recorder) {
     return SaveDayFile(recorder) ? DaySave::Saved : DaySave::Failed;
 }
 
@@ -30,10 +30,14 @@ ArmResult ArmRecording(RecorderFields& state, const std::string& barcode, const 
         result.PreviousSave == DaySave::Failed && fileName == state.RecordFileName;
     state.RecordFileName = fileName;
     if (!keepLiveRecord) {
-        result.Load = LoadDayFile(state);
+        result.Load = LoadDayFile(state, &result.LoadError);
         result.Reloaded = true;
     }
-    state.RecordArmed = true;
+    if (result.Load != RecordFileLoad::Failed) {
+        result.LoadError.clear();
+    }
+    state.RecordArmed = result.Load != RecordFileLoad::Failed;
+    state.DayFileUnreadable = !state.RecordArmed;
     ResetViewToLive(state);
     state.LastRecordSecond = SecondOfDay(now);
     state.LastRecordDay = static_cast<int16_t>(now.Day);
@@ -48,6 +52,7 @@ DaySave DisarmRecording(RecorderFields& recorder) {
         save = Save(recorder);
     }
     recorder.RecordArmed = false;
+    recorder.DayFileUnreadable = false;
     return save;
 }
 
@@ -55,7 +60,7 @@ RecordTickResult RecordTimerTick(RecorderFields& state, const LiveTables& tables
                                  bool linkTimerRunning, const std::string& barcode,
                                  const Clock& clock, const std::string& programFolder) {
     RecordTickResult result;
-    if (!linkTimerRunning || !state.RecordArmed) {
+    if (!linkTimerRunning || !(state.RecordArmed || state.DayFileUnreadable)) {
         return result;
     }
     const LocalDateTime now = clock.Now();
@@ -65,21 +70,30 @@ RecordTickResult RecordTimerTick(RecorderFields& state, const LiveTables& tables
     }
     const int16_t day = static_cast<int16_t>(now.Day);
     if (second != 0 && day == state.LastRecordDay) {
-        result.Sampled = RecordSample(*state.LiveRecord, tables, second);
-        if (result.Sampled) {
-            result.Redraw = LiveFollow(state, second, now);
-        }
-        // A new ten-minute block rather than the exact second, so a tick that
-        // misses 12:10:00 still saves at 12:10:01.
-        if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
-            result.Save = Save(state);
+        if (state.RecordArmed) {
+            result.Sampled = RecordSample(*state.LiveRecord, tables, second);
+            if (result.Sampled) {
+                result.Redraw = LiveFollow(state, second, now);
+            }
+            // A new ten-minute block rather than the exact second, so a tick
+            // that misses 12:10:00 still saves at 12:10:01.
+            if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
+                result.Save = Save(state);
+            }
         }
     } else {
         result.DayChanged = true;
-        result.Save = Save(state);
+        if (state.RecordArmed) {
+            result.Save = Save(state);
+        }
         state.RecordFileName = DayFilePath(programFolder, now, barcode);
-        result.Load = LoadDayFile(state);
-        result.Sampled = RecordSample(*state.LiveRecord, tables, second);
+        result.Load = LoadDayFile(state, &result.LoadError);
+        state.RecordArmed = result.Load != RecordFileLoad::Failed;
+        state.DayFileUnreadable = !state.RecordArmed;
+        if (state.RecordArmed) {
+            result.LoadError.clear();
+            result.Sampled = RecordSample(*state.LiveRecord, tables, second);
+        }
         result.Redraw = FollowCurrentMinute(state, now);
         state.LastRecordDay = day;
     }

@@ -14,7 +14,15 @@ namespace vx30 {
 // cheap to make in tests.
 struct RecorderFields {
     bool RecordArmed = false;
+    // The link is up but the day file RecordFileName names is there and
+    // cannot be read, so recording is not armed onto it (its first save would
+    // put this connection's samples alone in its place); the record timer
+    // tries the next day's file.
+    bool DayFileUnreadable = false;
     std::string RecordFileName;
+    // Why the last day-file save failed, empty after one that worked: what
+    // a front end tells the user besides "cannot save".
+    std::string SaveError;
     int32_t LastRecordSecond = 0;
     int16_t LastRecordDay = 0;
     bool ViewingFile = false;

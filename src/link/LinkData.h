@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkFields.h"
+#include "picture/CoverPictureFormat.h"
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
 #include "protocol/ParameterSettings.h"
@@ -22,6 +23,9 @@ struct LinkData : LinkAddress, LiveTables, LinkFields {
     vx30::RxRing RxRing;
 
     uint8_t CoverPicture[CoverPictureSize] = {};
+    // How the picture is shown: the loaded file's colour table, or the
+    // default one for a blank or downloaded picture. Never sent.
+    CoverPictureColours CoverColours;
 
     // What the settings window holds; a parameter write sends what differs.
     ParameterSettings Settings;

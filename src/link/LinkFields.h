@@ -43,6 +43,10 @@ struct LinkFields {
     int32_t PictureRetryCount = 0;
     // The request awaiting its answer is a picture request.
     bool PictureRequestSent = false;
+    // The running download's marker read was answered, without the user
+    // picture's marker: the controller holds no picture of its own. A
+    // download that ends red without it never got the marker's answer.
+    bool PictureMarkerEmpty = false;
 };
 
 // Position inside a picture action: 0 first stage, 1 second stage, 2 finished.

@@ -32,6 +32,7 @@ void StartAction(LinkContext& link, Picture action) {
     fields.AwaitingReply = false;
     fields.RetryCount = 0;
     fields.PictureRetryCount = 0;
+    fields.PictureMarkerEmpty = false;
     ShowLamp(link, LampColour::Green);
 }
 
@@ -66,14 +67,31 @@ bool CountBlock(LinkContext& link, int32_t blockPlusOne) {
 void BlankCoverPicture(LinkData& state) {
     state.PictureLoaded = false;
     std::memset(state.CoverPicture, 0, sizeof state.CoverPicture);
+    state.CoverColours = CoverPictureColours{};
 }
 
 bool PictureTransferAllowed(const LinkFields& link) {
     return link.LinkTimerRunning && link.CommunicationState == LinkState::Polling;
 }
 
+PictureRefusal PictureActionRefusal(const LinkFields& link, Picture action) {
+    if (!link.LinkTimerRunning) {
+        return PictureRefusal::LinkStopped;
+    }
+    if (link.CommunicationState == LinkState::WritingParameters) {
+        return PictureRefusal::WritingParameters;
+    }
+    if (!PictureTransferAllowed(link)) {
+        return PictureRefusal::NotPolling;
+    }
+    if (action == Picture::Upload && !link.PictureLoaded) {
+        return PictureRefusal::NoPictureLoaded;
+    }
+    return PictureRefusal::None;
+}
+
 bool StartPictureDownload(LinkContext& link) {
-    if (!PictureTransferAllowed(link.data)) {
+    if (PictureActionRefusal(link.data, Picture::Download) != PictureRefusal::None) {
         return false;
     }
     BlankCoverPicture(link.data);
@@ -83,7 +101,7 @@ bool StartPictureDownload(LinkContext& link) {
 }
 
 bool StartPictureUpload(LinkContext& link) {
-    if (!PictureTransferAllowed(link.data) || !link.data.PictureLoaded) {
+    if (PictureActionRefusal(link.data, Picture::Upload) != PictureRefusal::None) {
         return false;
     }
     StartBlockTransfer(link, Picture::Upload);
@@ -91,7 +109,7 @@ bool StartPictureUpload(LinkContext& link) {
 }
 
 bool StartDefaultPicture(LinkContext& link) {
-    if (!PictureTransferAllowed(link.data)) {
+    if (PictureActionRefusal(link.data, Picture::Default) != PictureRefusal::None) {
         return false;
     }
     StartAction(link, Picture::Default);
@@ -178,6 +196,10 @@ void HandleReadMemoryAnswer(LinkContext& link) {
         if (MarkerReadShowsUserPicture(ring)) {
             AcceptPictureAnswer(state);
             PictureStage(state) = PictureStages::Second;
+        } else if (IsMarkerReadReply(ring)) {
+            // Not accepted: the request goes again until its tries are
+            // used up, as before; only the reason of the red end is kept.
+            state.PictureMarkerEmpty = true;
         }
         return;
     }

@@ -9,12 +9,26 @@ namespace vx30 {
 // The cover picture procedures: download, upload and default picture run a
 // request at a time in the poll cycle's picture step, between the polls.
 
-// Blank picture: PictureLoaded cleared, all 9600 bytes 0 (240 rows of 40).
+// Blank picture: PictureLoaded cleared, all 9600 bytes 0 (240 rows of 40),
+// shown in the default colours.
 void BlankCoverPicture(LinkData& state);
 
 // The transfer buttons act only while the link timer runs and the link is
 // polling (state 5).
 bool PictureTransferAllowed(const LinkFields& link);
+
+// Why a picture action would not start now, so that a button which does
+// nothing can say why.
+enum class PictureRefusal {
+    None,              // the action may start
+    LinkStopped,       // the link timer does not run: no port is connected
+    WritingParameters, // the link is busy writing the controller's parameters
+    NotPolling,        // the link runs but is not polling (yet, or again)
+    NoPictureLoaded,   // an upload without a picture loaded from a file
+};
+
+// For Picture::Download, Upload or Default; the link is looked at first.
+PictureRefusal PictureActionRefusal(const LinkFields& link, Picture action);
 
 // Each returns whether it acted. Starting an action replaces one that is
 // still running; the lamp turns green and the progress bar goes to 0.

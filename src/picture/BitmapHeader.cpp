@@ -16,9 +16,10 @@ uint32_t Little32(const uint8_t* p) {
 }
 
 bool KnownInfoHeaderSize(uint32_t size) {
-    // BITMAPINFOHEADER, the V2 and V3 forms that add colour masks, V4, V5.
-    return size == 40 || size == 52 || size == 56 || size == BitmapV4HeaderSize ||
-           size == BitmapV5HeaderSize;
+    // BITMAPCOREHEADER, BITMAPINFOHEADER, the V2 and V3 forms that add colour
+    // masks, V4, V5.
+    return size == BitmapCoreHeaderSize || size == BitmapInfoHeaderSize || size == 52 ||
+           size == 56 || size == BitmapV4HeaderSize || size == BitmapV5HeaderSize;
 }
 
 bool KnownBitCount(uint16_t bits) {
@@ -49,9 +50,6 @@ bool ParseBitmapHeader(const uint8_t* bytes, size_t available, uint64_t fileSize
     const uint32_t pixelOffset = Little32(bytes + 10);
     const uint8_t* info = bytes + BitmapFileHeaderSize;
     const uint32_t infoSize = Little32(info);
-    if (infoSize == 12) {
-        return Fail(error, "OS/2 bitmap headers are not supported");
-    }
     if (!KnownInfoHeaderSize(infoSize)) {
         return Fail(error, "unknown bitmap header size " + std::to_string(infoSize));
     }
@@ -59,10 +57,13 @@ bool ParseBitmapHeader(const uint8_t* bytes, size_t available, uint64_t fileSize
         return Fail(error, "the file ends inside its bitmap header");
     }
 
-    const int32_t width = static_cast<int32_t>(Little32(info + 4));
-    const int32_t height = static_cast<int32_t>(Little32(info + 8));
-    const uint16_t planes = Little16(info + 12);
-    const uint16_t bits = Little16(info + 14);
+    // The old header holds its sizes in unsigned 16-bit fields and has
+    // neither compression nor a colour count.
+    const bool core = infoSize == BitmapCoreHeaderSize;
+    const int32_t width = core ? Little16(info + 4) : static_cast<int32_t>(Little32(info + 4));
+    const int32_t height = core ? Little16(info + 6) : static_cast<int32_t>(Little32(info + 8));
+    const uint16_t planes = core ? Little16(info + 8) : Little16(info + 12);
+    const uint16_t bits = core ? Little16(info + 10) : Little16(info + 14);
     if (width <= 0) {
         return Fail(error, "width " + std::to_string(width) + " is not a picture width");
     }
@@ -93,8 +94,9 @@ bool ParseBitmapHeader(const uint8_t* bytes, size_t available, uint64_t fileSize
     header.TopDown = height < 0;
     header.Height = height < 0 ? -height : height;
     header.BitsPerPixel = bits;
-    header.Compression = Little32(info + 16);
-    header.ColoursUsed = Little32(info + 32);
+    header.Compression = core ? BitmapUncompressed : Little32(info + 16);
+    header.ColoursUsed = core ? 0 : Little32(info + 32);
+    header.PaletteEntrySize = core ? 3 : 4;
     error.clear();
     return true;
 }

@@ -13,14 +13,40 @@ namespace vx30 {
 
 namespace {
 
-constexpr size_t PaletteEntrySize = 4;
 constexpr uint32_t OneBitPaletteSize = 2;
+// The most palette bytes a cover picture can have: two 4-byte entries.
+constexpr size_t PaletteMaxBytes = OneBitPaletteSize * 4;
 
 CoverBitmapResult Unreadable(std::string error) {
     CoverBitmapResult result;
     result.Status = CoverBitmapStatus::Unreadable;
     result.Error = std::move(error);
     return result;
+}
+
+uint32_t PaletteEntries(const BitmapHeader& header) {
+    return header.ColoursUsed == 0 ? OneBitPaletteSize : header.ColoursUsed;
+}
+
+uint64_t PaletteOffset(const BitmapHeader& header) {
+    return BitmapFileHeaderSize + static_cast<uint64_t>(header.InfoHeaderSize);
+}
+
+// Only for a header CheckCoverPicture has taken: at most PaletteMaxBytes.
+size_t PaletteBytes(const BitmapHeader& header) {
+    return static_cast<size_t>(PaletteEntries(header)) * header.PaletteEntrySize;
+}
+
+// Palette entries are blue, green, red (and a reserved byte after the
+// newer headers).
+CoverPictureColours ColoursOf(const BitmapHeader& header, const uint8_t* palette) {
+    CoverPictureColours colours;
+    for (uint32_t entry = 0; entry < PaletteEntries(header); ++entry) {
+        const uint8_t* bgr = palette + entry * header.PaletteEntrySize;
+        colours.Rgb[entry] =
+            (static_cast<uint32_t>(bgr[2]) << 16) | (static_cast<uint32_t>(bgr[1]) << 8) | bgr[0];
+    }
+    return colours;
 }
 
 bool IsCoverPictureShape(const BitmapHeader& header) {
@@ -45,11 +71,7 @@ CoverBitmapResult CheckCoverPicture(const BitmapHeader& header, uint64_t fileSiz
         return Unreadable("a one-bit bitmap with a palette of " +
                           std::to_string(header.ColoursUsed) + " colours");
     }
-    const uint32_t paletteEntries =
-        header.ColoursUsed == 0 ? OneBitPaletteSize : header.ColoursUsed;
-    const uint64_t paletteEnd = BitmapFileHeaderSize +
-                                static_cast<uint64_t>(header.InfoHeaderSize) +
-                                paletteEntries * PaletteEntrySize;
+    const uint64_t paletteEnd = PaletteOffset(header) + static_cast<uint64_t>(PaletteBytes(header));
     if (paletteEnd > header.PixelOffset) {
         return Unreadable("the pixel data offset " + std::to_string(header.PixelOffset) +
                           " lies inside the palette");
@@ -101,6 +123,7 @@ CoverBitmapResult DecodeCoverBitmap(const uint8_t* bytes, size_t size,
     }
     CoverBitmapResult result = CheckCoverPicture(header, size);
     if (result.Status == CoverBitmapStatus::Loaded) {
+        result.Colours = ColoursOf(header, bytes + PaletteOffset(header));
         StoreRows(bytes + header.PixelOffset, header.TopDown, picture);
     }
     return result;
@@ -135,6 +158,17 @@ CoverBitmapResult ReadCoverBitmap(const std::string& path, uint8_t (&picture)[Co
     if (result.Status != CoverBitmapStatus::Loaded) {
         return result;
     }
+    // The palette can lie past the header bytes read (after a V5 header).
+    uint8_t palette[PaletteMaxBytes];
+    const ssize_t paletteGot =
+        ReadAt(file.Get(), palette, PaletteBytes(header), PaletteOffset(header));
+    if (paletteGot < 0) {
+        return Unreadable(std::strerror(errno));
+    }
+    if (static_cast<size_t>(paletteGot) != PaletteBytes(header)) {
+        return Unreadable("the file ends before the last row of the picture (truncated)");
+    }
+    result.Colours = ColoursOf(header, palette);
     uint8_t rows[CoverPictureBytes];
     const ssize_t rowBytes = ReadAt(file.Get(), rows, sizeof rows, header.PixelOffset);
     if (rowBytes < 0) {

@@ -19,6 +19,9 @@ struct CoverBitmapResult {
     CoverBitmapStatus Status = CoverBitmapStatus::Unreadable;
     std::string Error;   // for a person; empty when Loaded
     BitmapHeader Header; // what the file states, unless Unreadable
+    // When Loaded: the file's two-colour table. An entry a one-colour
+    // palette leaves out keeps its default colour.
+    CoverPictureColours Colours;
 };
 
 // The text the program shows for a bitmap of the wrong format (the
@@ -30,8 +33,9 @@ inline constexpr const char* CoverBitmapFormatWarning =
 // of one bit per pixel, uncompressed, with a palette of at most two colours
 // and all 240 rows inside the file is Loaded; bottom-up and top-down rows
 // are both taken, rows are padded to 4 bytes (40 here), and the bits are the
-// colour indices as they are, whatever colours the palette gives them. The
-// picture is written only when Loaded, so a refused file leaves it as it was.
+// colour indices as they are, whatever colours the palette gives them (the
+// palette comes back in Colours, for showing the picture). The picture is
+// written only when Loaded, so a refused file leaves it as it was.
 CoverBitmapResult DecodeCoverBitmap(const uint8_t* bytes, size_t size,
                                     uint8_t (&picture)[CoverPictureBytes]);
 

@@ -1,13 +1,9 @@
 #include "picture/CoverBitmapWrite.h"
 
 #include "picture/BitmapHeader.h"
-#include "platform/PosixFile.h"
+#include "platform/FileReplace.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx30 {
 
@@ -22,27 +18,6 @@ void PutLittle32(uint8_t* p, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
     }
-}
-
-CoverBitmapWriteResult Failed(const std::string& step, int errorNumber) {
-    CoverBitmapWriteResult result;
-    result.Error = step + ": " + std::strerror(errorNumber);
-    return result;
-}
-
-// A temporary file beside path that did not exist before; -1 on failure.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-    const std::string stem = path + ".tmp-" + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = stem + std::to_string(attempt);
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 } // namespace
@@ -83,36 +58,12 @@ void EncodeCoverBitmap(const uint8_t (&picture)[CoverPictureBytes],
 
 CoverBitmapWriteResult WriteCoverBitmap(const std::string& path,
                                         const uint8_t (&picture)[CoverPictureBytes]) {
-    if (path.empty()) {
-        return Failed("write", ENOENT);
-    }
     uint8_t file[CoverBitmapFileSize];
     EncodeCoverBitmap(picture, file);
-
-    std::string temporary;
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) {
-        return Failed("create " + temporary, errno);
-    }
-    if (!WriteFully(fd, file, sizeof file) || ::fsync(fd) != 0) {
-        const int errorNumber = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Failed("write " + temporary, errorNumber);
-    }
-    if (::close(fd) != 0) {
-        const int errorNumber = errno;
-        ::unlink(temporary.c_str());
-        return Failed("write " + temporary, errorNumber);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int errorNumber = errno;
-        ::unlink(temporary.c_str());
-        return Failed("rename to " + path, errorNumber);
-    }
-    SyncFolderOf(path);
+    const FileReplaceResult replaced = ReplaceFile(path, file, sizeof file);
     CoverBitmapWriteResult result;
-    result.Ok = true;
+    result.Ok = replaced.Ok;
+    result.Error = replaced.Error;
     return result;
 }
 

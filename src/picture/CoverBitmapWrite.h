@@ -24,10 +24,10 @@ struct CoverBitmapWriteResult {
     std::string Error; // for a person; empty when Ok
 };
 
-// Writes the picture as a bitmap file at path, atomically: a new temporary
-// file beside it is written, flushed to the disk and renamed over path, so
-// path holds either its old content or the whole new picture. The temporary
-// file is created afresh (never through a link) and removed on failure.
+// Writes the picture as a bitmap file at path with ReplaceFile
+// (FileReplace.h): atomically, so path holds either its old content or the
+// whole new picture; only over a regular file or a new one, and through a
+// symbolic link to its file. Error says why not, without the path.
 CoverBitmapWriteResult WriteCoverBitmap(const std::string& path,
                                         const uint8_t (&picture)[CoverPictureBytes]);
 

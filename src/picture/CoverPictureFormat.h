@@ -15,4 +15,19 @@ constexpr size_t CoverPictureBytes = 9600;
 static_assert(CoverPictureBytes == static_cast<size_t>(CoverPictureRowBytes) * CoverPictureHeight,
               "picture layout");
 
+// The colours in which the two colour indices of a picture are shown, as
+// 0xRRGGBB. A picture loaded from a file is shown in the file's own table;
+// the bits stay the indices whatever the table, so the colours are only ever
+// shown, never sent. The default is a one-bit bitmap's usual table.
+struct CoverPictureColours {
+    uint32_t Rgb[2] = {0x000000, 0xFFFFFF}; // index 0 black, index 1 white
+};
+
+inline bool operator==(const CoverPictureColours& a, const CoverPictureColours& b) {
+    return a.Rgb[0] == b.Rgb[0] && a.Rgb[1] == b.Rgb[1];
+}
+inline bool operator!=(const CoverPictureColours& a, const CoverPictureColours& b) {
+    return !(a == b);
+}
+
 } // namespace vx30

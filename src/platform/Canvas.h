@@ -117,6 +117,9 @@ public:
     int TextHeight(const std::string& utf8) const {
         return TextHeight(QString::fromStdString(utf8));
     }
+    // The text as it fits in `width` pixels of the font: whole when it fits,
+    // else cut and ended with "…".
+    QString ElidedText(const QString& text, int width) const;
 
     // Copies a picture with its top-left corner at (x, y); a picture with an
     // alpha channel is blended, so transparent parts keep what lies below.

@@ -37,6 +37,10 @@ int Canvas::TextWidth(const QString& text) const {
     return QFontMetrics(qfont_, &image_).horizontalAdvance(text);
 }
 
+QString Canvas::ElidedText(const QString& text, int width) const {
+    return QFontMetrics(qfont_, &image_).elidedText(text, Qt::ElideRight, width);
+}
+
 // The cell height of the font, the same for every text, as the classic
 // text extent gives it.
 int Canvas::TextHeight(const QString&) const {

@@ -9,7 +9,8 @@ namespace vx30 {
 enum class IniReadStatus {
     Ok,
     Missing, // no such file: every key reads as its default
-    Failed,  // the file exists but could not be read (a folder, no permission, I/O error)
+    Failed,  // something is there but cannot be read: not a regular file (a folder, a
+             // FIFO, a device), no permission, an I/O error, or larger than TextFileSizeCap
 };
 
 struct IniWriteResult {
@@ -26,8 +27,12 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // The whole file into content (empty unless Ok).
+    // The whole file into content (empty unless Ok). Only a regular file of
+    // at most TextFileSizeCap (FileRead.h) is read.
     IniReadStatus ReadContent(std::string& content) const;
+    // The same, with why it failed ("Permission denied", "not a regular
+    // file (a FIFO)", "larger than 4 MiB") in reason.
+    IniReadStatus ReadContent(std::string& content, std::string& reason) const;
 
     // The whole file, or empty text when it is missing or unreadable: for
     // readers whose every key has a default.
@@ -38,11 +43,11 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
-    // Sets key of section to value and replaces the file whole: the new text
-    // goes to a temporary file beside it, is flushed to the disk and renamed
-    // over the old one, so a failure at any point leaves the old file as it
-    // was. Refused when the file exists but cannot be read (its other
-    // contents would be lost) and when IniCanWrite refuses the texts.
+    // Sets key of section to value and replaces the file whole with
+    // ReplaceFile (FileReplace.h): atomically, only a regular file, through
+    // a symbolic link to its file. Refused when the file exists but cannot
+    // be read (its other contents would be lost) and when IniCanWrite
+    // refuses the texts.
     IniWriteResult WriteString(std::string_view section, std::string_view key,
                                std::string_view value) const;
 

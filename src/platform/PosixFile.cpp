@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vx30 {
@@ -35,10 +36,29 @@ bool WriteFully(int fd, const void* bytes, size_t size) {
     return true;
 }
 
-void SyncFolderOf(const std::string& path) {
+std::string NotRegularFileText(mode_t mode) {
+    const char* kind = "something else";
+    if (S_ISDIR(mode)) {
+        kind = "a folder";
+    } else if (S_ISFIFO(mode)) {
+        kind = "a FIFO";
+    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        kind = "a device";
+    } else if (S_ISSOCK(mode)) {
+        kind = "a socket";
+    } else if (S_ISLNK(mode)) {
+        kind = "a symbolic link";
+    }
+    return std::string("not a regular file (") + kind + ")";
+}
+
+std::string FolderPart(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    FileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+void SyncFolderOf(const std::string& path) {
+    FileHandle handle(::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle.Get() >= 0) {
         (void)::fsync(handle.Get());
     }

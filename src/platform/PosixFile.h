@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace vx30 {
 
@@ -25,6 +26,13 @@ private:
 // Writes all size bytes, going on after interrupted or partial writes; false
 // with errno set when the file refuses them.
 bool WriteFully(int fd, const void* bytes, size_t size);
+
+// Why a file of this type (st_mode) is refused where a regular file is
+// needed: "not a regular file (a FIFO)" and the like.
+std::string NotRegularFileText(mode_t mode);
+
+// The folder part of path ("." for a bare name), for a file created beside it.
+std::string FolderPart(const std::string& path);
 
 // Syncs the folder that holds path, so that a rename into it is on the disk
 // too. A folder that cannot be synced still holds the renamed file, so this

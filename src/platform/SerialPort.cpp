@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -66,6 +67,13 @@ std::string SerialErrorText(const SerialError& error) {
         text += std::strerror(error.ErrorNumber);
     }
     return text;
+}
+
+std::string SerialErrorText(const std::string& path, const SerialError& error) {
+    if (error.Operation == NotASerialPort) {
+        return path + " is " + NotASerialPort;
+    }
+    return path + ": " + SerialErrorText(error);
 }
 
 bool ApplySerialSettings(termios& settings, const SerialSettingTexts& texts, SerialError& error) {
@@ -140,6 +148,19 @@ bool SerialPort::Open(const SerialSettingTexts& texts) {
     if (descriptor < 0) {
         return Fail("open", errno);
     }
+    // Only a character device can be a terminal; a regular file or a FIFO
+    // would otherwise get as far as the settings and fail there with a
+    // reason that names an ioctl rather than the mistake.
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0) {
+        const int statError = errno;
+        ::close(descriptor);
+        return Fail("open", statError);
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        ::close(descriptor);
+        return Fail(NotASerialPort, 0);
+    }
     // TIOCEXCL keeps out later opens except root's; flock covers root and
     // every other program that takes the same lock.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -151,6 +172,10 @@ bool SerialPort::Open(const SerialSettingTexts& texts) {
     if (tcgetattr(descriptor, &settings) != 0) {
         const int attributeError = errno;
         ::close(descriptor);
+        // /dev/null and other character devices that are no terminal.
+        if (attributeError == ENOTTY) {
+            return Fail(NotASerialPort, 0);
+        }
         return Fail("read settings", attributeError);
     }
     if (ioctl(descriptor, TIOCEXCL) != 0) {

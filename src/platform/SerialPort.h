@@ -25,8 +25,16 @@ struct SerialError {
     int ErrorNumber = 0;             // errno of that step
 };
 
-// "open /dev/ttyUSB0: Device or resource busy" and the like.
+// The Operation of a failed open whose path names no terminal device: a
+// regular file, a FIFO, /dev/null. It carries no errno.
+inline constexpr const char* NotASerialPort = "not a serial port";
+
+// "open: Device or resource busy" and the like.
 std::string SerialErrorText(const SerialError& error);
+
+// The same with the path in front: "/dev/ttyUSB0: open: Device or resource
+// busy", or "/dev/null is not a serial port".
+std::string SerialErrorText(const std::string& path, const SerialError& error);
 
 // Puts the texts' speed, byte size, parity and stop bits into settings and
 // makes the line raw with no flow control. A text that names no setting the
@@ -46,7 +54,8 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens the port exclusively and configures it. Fails without touching
-    // an open port.
+    // an open port; a path that is no terminal device fails with
+    // NotASerialPort.
     bool Open(const SerialSettingTexts& texts);
 
     bool IsOpen() const override { return descriptor_ >= 0; }

@@ -107,6 +107,11 @@ int32_t DecodeWriteMemoryBlock(const RxRing& ring) {
     return ReplyBlock(ring);
 }
 
+bool IsMarkerReadReply(const RxRing& ring) {
+    return IsWholeReply(ring, FunctionCode::ReadMemory) && IsMarkerReply(ring) &&
+           RingWord(ring, 5) == PictureMarkerAddress;
+}
+
 bool MarkerReadShowsUserPicture(const RxRing& ring) {
     return IsWholeReply(ring, FunctionCode::ReadMemory) && IsMarkerReply(ring) &&
            RingByte(ring, MemoryReplyDataOffset) == PictureMarkerUser[0] &&

@@ -37,6 +37,9 @@ int32_t DecodeReadMemoryBlock(const RxRing& ring, PictureBytes& picture);
 // b + 1 of the block a WriteMemory reply confirms, or 0.
 int32_t DecodeWriteMemoryBlock(const RxRing& ring);
 
+// A whole ReadMemory reply of the two marker bytes, whatever they read.
+bool IsMarkerReadReply(const RxRing& ring);
+
 // A whole ReadMemory reply of two bytes reading 200, 115: the controller
 // holds a user picture.
 bool MarkerReadShowsUserPicture(const RxRing& ring);

@@ -105,7 +105,8 @@ int RunCurveCommand(const std::vector<std::string>& arguments, std::ostream& out
 
     // A day record is over a megabyte: not for the stack.
     auto record = std::make_unique<CurveRecord>();
-    switch (LoadRecordFile(options.Record, *record)) {
+    std::string reason;
+    switch (LoadRecordFile(options.Record, *record, &reason)) {
     case RecordFileLoad::Whole:
         break;
     case RecordFileLoad::Short:
@@ -113,10 +114,8 @@ int RunCurveCommand(const std::vector<std::string>& arguments, std::ostream& out
             << " is shorter than a day file; the seconds it does not hold are drawn as gaps\n";
         break;
     case RecordFileLoad::Missing:
-        err << "vx30-render curve: cannot read " << options.Record << ": no such file\n";
-        return RenderExitFailure;
     case RecordFileLoad::Failed:
-        err << "vx30-render curve: cannot read " << options.Record << ": not a readable file\n";
+        err << "vx30-render curve: cannot read " << options.Record << ": " << reason << "\n";
         return RenderExitFailure;
     }
 

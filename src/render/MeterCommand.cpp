@@ -192,8 +192,9 @@ QImage RenderMeterPage(const MeterOptions& options, std::string& error) {
     state.LanguageIndex = options.LanguageIndex;
     if (!options.LanguageFile.empty()) {
         std::string content;
-        if (IniFile(options.LanguageFile).ReadContent(content) != IniReadStatus::Ok) {
-            error = "cannot read the language file " + options.LanguageFile;
+        std::string reason;
+        if (IniFile(options.LanguageFile).ReadContent(content, reason) != IniReadStatus::Ok) {
+            error = "cannot read the language file " + options.LanguageFile + ": " + reason;
             return {};
         }
         for (int row = 1; row <= ItemRowCount; ++row) {

@@ -1,6 +1,9 @@
 #include "render/RenderArguments.h"
 
-#include <QSaveFile>
+#include "platform/FileReplace.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <charconv>
@@ -95,16 +98,17 @@ std::optional<QRgb> ParseColour(const std::string& text) {
 }
 
 std::string WritePng(const QImage& image, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return "cannot write " + path + ": " + file.errorString().toStdString();
-    }
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+    // Encoded in memory first, so that the file is written by the same
+    // atomic, regular-files-only replace as every other file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         return "cannot encode the picture for " + path;
     }
-    if (!file.commit()) {
-        return "cannot write " + path + ": " + file.errorString().toStdString();
+    const FileReplaceResult written =
+        ReplaceFile(path, bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!written.Ok) {
+        return "cannot write " + path + ": " + written.Error;
     }
     return {};
 }

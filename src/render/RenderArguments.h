@@ -43,8 +43,9 @@ std::optional<std::pair<long, long>> ParseNumberPair(const std::string& text, ch
 // "R,G,B", each 0..255.
 std::optional<QRgb> ParseColour(const std::string& text);
 
-// Writes a PNG atomically (temporary file, then rename); the error text on
-// failure, empty on success.
+// Writes a PNG with ReplaceFile (platform/FileReplace.h): atomically, only
+// over a regular file or a new one, through a symbolic link to its file. The
+// error text on failure, empty on success.
 std::string WritePng(const QImage& image, const std::string& path);
 
 // What a command does once its options are read: with an error, reports it

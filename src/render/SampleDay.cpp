@@ -228,8 +228,9 @@ int RunSampleDayCommand(const std::vector<std::string>& arguments, std::ostream&
 
     auto record = std::make_unique<CurveRecord>();
     MakeSampleDay(*record, seed);
-    if (!SaveRecordFile(output, *record)) {
-        err << "vx30-render sample-day: cannot write " << output << "\n";
+    std::string writeError;
+    if (!SaveRecordFile(output, *record, &writeError)) {
+        err << "vx30-render sample-day: cannot write " << output << ": " << writeError << "\n";
         return RenderExitFailure;
     }
     return RenderExitOk;

@@ -50,7 +50,7 @@ LinkSession::~LinkSession() = default;
 
 bool LinkSession::OpenPort(const SerialSettingTexts& texts, std::string& error) {
     if (!port_.Open(texts)) {
-        error = SerialErrorText(port_.LastError());
+        error = SerialErrorText(texts.PortName, port_.LastError());
         return false;
     }
     return true;
@@ -65,6 +65,15 @@ bool LinkSession::OpenPort(const std::string& path, std::string& error) {
 std::string LinkSession::PortErrorText() const {
     const SerialError& error = port_.LastError();
     return error.Operation != nullptr ? SerialErrorText(error) : std::string();
+}
+
+bool LinkSession::PortLost() const {
+    // A close after no failure (the end of a command) leaves no error.
+    return !port_.IsOpen() && !port_.PortName().empty() && port_.LastError().Operation != nullptr;
+}
+
+std::string LinkSession::PortLossText() const {
+    return "the port " + port_.PortName() + " is gone: " + SerialErrorText(port_.LastError());
 }
 
 void LinkSession::Connect() {

@@ -61,7 +61,7 @@ public:
     SerialDevice& Device() { return *device_; }
 
     // Opens the own port exclusively with these settings, as the RS-232
-    // Setting window connects; on failure error says why.
+    // Setting window connects; on failure error says why, with the path.
     bool OpenPort(const SerialSettingTexts& texts, std::string& error);
     // The same at 38400 8N1.
     bool OpenPort(const std::string& path, std::string& error);
@@ -69,6 +69,13 @@ public:
     void ClosePort() { port_.Close(); }
     // Why the own port last failed, for a person; empty when it has not.
     std::string PortErrorText() const;
+    // The serial poll closed the own port after a call on it failed: the
+    // device is gone (a pulled adapter, the other end of a pseudo-terminal
+    // closed). The link would only find out by its time-outs, as from a
+    // silent controller.
+    bool PortLost() const;
+    // "the port /dev/ttyUSB0 is gone: input queue: Input/output error"
+    std::string PortLossText() const;
 
     // The port is open: demo mode ends, the live tables and the live record
     // are emptied and the echo handshake starts with the link timer.

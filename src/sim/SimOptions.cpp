@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace vx30::sim {
 
@@ -22,6 +23,18 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
     return true;
 }
 
+// The text's bytes as they are, zero-filled to the field's size: a shell
+// passes escape sequences and any other byte but NUL unchanged, which is
+// how tests play a controller that sends them.
+bool CopyText(const char* text, char* field, size_t size) {
+    if (text == nullptr || *text == '\0' || std::strlen(text) > size) {
+        return false;
+    }
+    std::memset(field, 0, size);
+    std::memcpy(field, text, std::strlen(text));
+    return true;
+}
+
 } // namespace
 
 std::string SimUsage() {
@@ -36,6 +49,8 @@ std::string SimUsage() {
            "  --adtc N             trouble codes held, 0..100 (default 5)\n"
            "  --alert              parameter 29 signals an alert for the newest code\n"
            "  --seed N             seed for engine jitter and noise (default 1)\n"
+           "  --firmware TEXT      firmware version, 1..4 bytes taken as given (default 2.10)\n"
+           "  --barcode TEXT       bar code, 1..12 bytes taken as given (default VX3024060017)\n"
            "  --no-pacing          reply at once instead of at 3840 bytes/s\n"
            "  --verbose            log requests and replies on standard error\n"
            "\n"
@@ -104,6 +119,17 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             options.Settings.Seed = static_cast<uint32_t>(number);
+        } else if (name == "--firmware" || name == "--barcode") {
+            const bool firmware = name == "--firmware";
+            char* field =
+                firmware ? options.Settings.FirmwareVersion : options.Settings.BarcodeNumber;
+            const size_t size = firmware ? sizeof options.Settings.FirmwareVersion
+                                         : sizeof options.Settings.BarcodeNumber;
+            if (!CopyText(value, field, size)) {
+                error = name + " needs a text of 1 to " + std::to_string(size) + " bytes";
+                return false;
+            }
+            ++i;
         } else if (name == "--no-pacing") {
             options.Pacing = false;
         } else if (name == "--verbose") {

@@ -1,13 +1,16 @@
 #include "ProgramFolder.h"
+#include "Screenshots.h"
 
 #include "app/CoverPicturePage.h"
 #include "app/MainWindow.h"
+#include "app/ShapeLamp.h"
 #include "link/LinkStates.h"
 #include "picture/CoverBitmapWrite.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,6 +88,61 @@ protected:
         ASSERT_TRUE(written.Ok) << written.Error;
     }
 
+    // A picture to tell by eye: a frame, a ring and "VX-30" in index 1 on a
+    // ground of index 0.
+    void DrawPattern() {
+        QImage drawing(320, 240, QImage::Format_RGB32);
+        drawing.fill(Qt::white);
+        {
+            QPainter painter(&drawing);
+            painter.setPen(QPen(Qt::black, 6));
+            painter.drawRect(8, 8, 304, 224);
+            painter.drawEllipse(QPoint(160, 120), 90, 90);
+            QFont font("Arial");
+            font.setPixelSize(54);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(drawing.rect(), Qt::AlignCenter, "VX-30");
+        }
+        std::memset(pattern, 0, sizeof pattern);
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                if (qGray(drawing.pixel(x, y)) < 128) {
+                    pattern[y * 40 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                }
+            }
+        }
+    }
+
+    // The pattern as a bitmap file whose colour table gives index 0 and
+    // index 1 these colours (0xRRGGBB).
+    void WriteOneBitBitmap(const QString& name, uint32_t colour0, uint32_t colour1) {
+        uint8_t file[CoverBitmapFileSize];
+        EncodeCoverBitmap(pattern, file);
+        const uint32_t colours[2] = {colour0, colour1};
+        for (int entry = 0; entry < 2; ++entry) {
+            uint8_t* bgr = file + CoverBitmapPaletteOffset + 4 * entry;
+            bgr[0] = static_cast<uint8_t>(colours[entry]);
+            bgr[1] = static_cast<uint8_t>(colours[entry] >> 8);
+            bgr[2] = static_cast<uint8_t>(colours[entry] >> 16);
+        }
+        folder.Write(name, std::string(reinterpret_cast<const char*>(file), sizeof file));
+    }
+
+    // How many pixels of CoverImage differ from the pattern's bits shown in
+    // these colours.
+    int PixelsNotShownIn(uint32_t colour0, uint32_t colour1) {
+        const QImage shown = Shown().convertToFormat(QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const bool bit = (pattern[y * 40 + x / 8] >> (7 - x % 8)) & 1;
+                wrong += (shown.pixel(x, y) & 0xFFFFFF) != (bit ? colour1 : colour0);
+            }
+        }
+        return wrong;
+    }
+
     bool PictureIs(const uint8_t (&expected)[CoverPictureSize]) {
         return std::memcmp(main->State().CoverPicture, expected, CoverPictureSize) == 0;
     }
@@ -134,6 +192,117 @@ TEST_F(CoverPictureLoad, OneBitBitmapBecomesThePictureAndMayBeUploaded) {
     main->State().CommunicationState = LinkState::Polling;
     page->UploadPicture->click();
     EXPECT_EQ(main->State().PictureAction, Picture::Upload);
+}
+
+// A file is shown in its own colour table; the bits stay its colour indices,
+// which is what an upload sends.
+TEST_F(CoverPictureLoad, AFileIsShownInItsOwnColoursWithTheBitsUnchanged) {
+    struct Case {
+        const char* name;
+        uint32_t colour0;
+        uint32_t colour1;
+        bool drawn; // the drawn picture instead of random bits
+    };
+    const Case cases[] = {
+        {"black and white", 0x000000, 0xFFFFFF, false},
+        {"white as index 0", 0xFFFFFF, 0x000000, false},
+        {"navy and yellow", 0x000080, 0xFFFF00, false},
+        {"drawn, white as index 0", 0xFFFFFF, 0x000000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.drawn) {
+            DrawPattern();
+        }
+        WriteOneBitBitmap("cover.bmp", c.colour0, c.colour1);
+        Load("cover.bmp");
+        ASSERT_TRUE(main->State().PictureLoaded);
+        EXPECT_TRUE(PictureIs(pattern));
+        EXPECT_EQ(PixelsNotShownIn(c.colour0, c.colour1), 0);
+    }
+    // Dark drawing on a light ground, as the file's colours have it.
+    main->FirstPage->setCurrentWidget(page);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "cover-picture-file.png");
+}
+
+TEST_F(CoverPictureLoad, BlankAndDownloadedPicturesAreShownInTheDefaultColours) {
+    WriteOneBitBitmap("inverted.bmp", 0xFFFFFF, 0x000000);
+    Load("inverted.bmp");
+    ASSERT_EQ(PixelsNotShownIn(0xFFFFFF, 0x000000), 0);
+
+    // A refused bitmap blanks the picture: index 0 everywhere, shown black.
+    folder.Write("photo.bmp", TrueColourBitmap());
+    Load("photo.bmp");
+    ASSERT_TRUE(PictureIsBlank());
+    EXPECT_EQ(Shown().convertToFormat(QImage::Format_RGB32).pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // A download blanks it too and fills it with the controller's bits,
+    // which have no colour table of their own.
+    Load("inverted.bmp");
+    main->State().LinkTimerRunning = true;
+    main->State().CommunicationState = LinkState::Polling;
+    page->DownloadPicture->click();
+    ASSERT_EQ(main->State().PictureAction, Picture::Download);
+    std::memcpy(main->State().CoverPicture, pattern, CoverPictureSize);
+    page->ShowCoverPicture();
+    EXPECT_EQ(PixelsNotShownIn(0x000000, 0xFFFFFF), 0);
+}
+
+// A transfer button that cannot act turns the lamp red and says why, beside
+// the lamp and in its tool tip; the next action the link takes clears it.
+TEST_F(CoverPictureLoad, ARefusedTransferButtonSaysWhy) {
+    struct Case {
+        const char* name;
+        bool timerRunning;
+        LinkState state;
+        bool loaded;
+        QPushButton* CoverPicturePage::*button;
+        const char* reasonWord; // part of the English text
+    };
+    const Case cases[] = {
+        {"download, no port", false, LinkState::Closed, true, &CoverPicturePage::DownloadPicture,
+         "Not connected"},
+        {"default, no port", false, LinkState::Closed, true, &CoverPicturePage::DefaultPicture,
+         "Not connected"},
+        {"upload, connecting", true, LinkState::Connecting, true, &CoverPicturePage::UploadPicture,
+         "not answering"},
+        {"download, writing parameters", true, LinkState::WritingParameters, true,
+         &CoverPicturePage::DownloadPicture, "Parameters are being written"},
+        {"upload, nothing loaded", true, LinkState::Polling, false,
+         &CoverPicturePage::UploadPicture, "load a 320x240 1bit bitmap"},
+    };
+    ProgramState& state = main->State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->ShowLamp(LampColour::Green);
+        state.LinkTimerRunning = c.timerRunning;
+        state.CommunicationState = c.state;
+        state.PictureLoaded = c.loaded;
+        (page->*c.button)->click();
+        EXPECT_EQ(state.PictureAction, Picture::None);
+        EXPECT_EQ(page->PictureState->Colour(), LampRed);
+        EXPECT_TRUE(page->TransferNote->text().contains(c.reasonWord))
+            << page->TransferNote->text().toStdString();
+        EXPECT_EQ(page->PictureState->toolTip(), page->TransferNote->text());
+    }
+    main->FirstPage->setCurrentWidget(page);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "cover-picture-refused.png");
+
+    // The reason is told in the program's language.
+    state.LanguageIndex = 1;
+    state.CommunicationState = LinkState::Connecting;
+    page->DownloadPicture->click();
+    EXPECT_EQ(page->TransferNote->text(), PictureRefusalText(PictureRefusal::NotPolling, 1));
+    EXPECT_NE(page->TransferNote->text(), PictureRefusalText(PictureRefusal::NotPolling, 0));
+
+    state.CommunicationState = LinkState::Polling;
+    page->DefaultPicture->click();
+    EXPECT_EQ(state.PictureAction, Picture::Default);
+    EXPECT_EQ(page->PictureState->Colour(), LampGreen);
+    EXPECT_TRUE(page->TransferNote->text().isEmpty());
+    EXPECT_TRUE(page->PictureState->toolTip().isEmpty());
 }
 
 TEST_F(CoverPictureLoad, TrueColourBitmapWarnsAndBlanks) {

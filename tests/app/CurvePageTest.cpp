@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace vx30::apptest {
 namespace {
@@ -169,18 +171,36 @@ TEST_F(CurvePageTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(CurvePageTest, UnreadableFileIsReportedAndTheLiveRecordStays) {
-    // A folder cannot be read as a day file.
+    // Neither a folder nor a FIFO can be read as a day file; the FIFO must
+    // not stall the program waiting for a writer.
     QDir(folder.Path()).mkpath("Record/folder.rec");
-    chosenFile = folder.File("Record/folder.rec");
-    QString warned;
-    WhenModalShows([&](QWidget* modal) {
-        warned = modal->windowTitle();
-        modal->close();
-    });
-    QTest::mouseClick(page->LoadCurveFileButton, Qt::LeftButton);
-    EXPECT_EQ(warned, "Load History Record of Curve");
-    EXPECT_FALSE(main->State().ViewingFile);
-    EXPECT_TRUE(page->History_Date->text().isEmpty());
+    ASSERT_EQ(::mkfifo(folder.File("Record/fifo.rec").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"Record/folder.rec", "not a regular file (a folder)"},
+        {"Record/fifo.rec", "not a regular file (a FIFO)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        chosenFile = folder.File(c.Name);
+        QString warned;
+        QString text;
+        WhenModalShows([&](QWidget* modal) {
+            warned = modal->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text = box->text();
+            }
+            modal->close();
+        });
+        QTest::mouseClick(page->LoadCurveFileButton, Qt::LeftButton);
+        EXPECT_EQ(warned, "Load History Record of Curve");
+        EXPECT_TRUE(text.contains(chosenFile)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.Reason)) << text.toStdString();
+        EXPECT_FALSE(main->State().ViewingFile);
+        EXPECT_TRUE(page->History_Date->text().isEmpty());
+    }
 }
 
 TEST_F(CurvePageTest, ItemButtonsChooseTheirItemAlsoAfterBeingDraggedElsewhere) {

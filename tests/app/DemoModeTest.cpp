@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "Screenshots.h"
 
 #include "app/AdtcPage.h"
 #include "app/CanvasView.h"
@@ -57,6 +58,31 @@ INSTANTIATE_TEST_SUITE_P(DemoMode, DemoStates,
                          [](const ::testing::TestParamInfo<StateCase>& info) {
                              return "State" + std::to_string(info.param.CommunicationState);
                          });
+
+// The demo's trouble codes carry the long "Data valid but ..." texts, which
+// the meter page's box cuts with "…": its tool tip has them whole.
+TEST(DemoMode, AnAlertTooLongForTheBoxIsWholeInItsToolTip) {
+    ProgramFolder folder;
+    folder.CopyDeliveredLanguageFile();
+    TVX30_Main& main = folder.Start().Main();
+    main.FirstShowDone = 1; // no splash over the page
+    main.FirstPage->setCurrentWidget(main.TabSheet1);
+    main.EnterDemoMode1->trigger();
+    const MeterPage& drawing = main.TabSheet1->Drawing();
+    bool cut = false;
+    for (int tick = 0; tick < 600 && !cut; ++tick) {
+        folder.clock.Advance(1000);
+        main.Timer4Timer();
+        cut = drawing.AdtcBoxShown &&
+              drawing.ADTCImage.TextWidth(drawing.AdtcStringInfo.FmiLine) > 490 - 12;
+    }
+    ASSERT_TRUE(cut) << "no long trouble code in 600 demo seconds";
+    const QString tip = main.TabSheet1->ADTCImage->toolTip();
+    EXPECT_TRUE(tip.contains(QString::fromStdString(drawing.AdtcStringInfo.FmiLine)))
+        << tip.toStdString();
+    SaveForEyes(&main, "meter-demo-alert.png");
+    main.EnterDemoMode1->trigger();
+}
 
 TEST(DemoMode, FirstTickShowsItsValuesInTheItemListAndOnTheGauges) {
     ProgramFolder folder;

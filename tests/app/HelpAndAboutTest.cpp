@@ -1,5 +1,6 @@
 #include "ModalHelper.h"
 #include "ProgramFolder.h"
+#include "Screenshots.h"
 
 #include "app/AboutMakerWindow.h"
 #include "app/AboutProgramWindow.h"
@@ -98,7 +99,7 @@ TEST(AboutProgram, EnglishTextsWhileChineseIsChosenWithoutLanguageFile) {
     EXPECT_EQ(about.Label1->text(), "Module NO : VX-30 Remote Display");
     EXPECT_EQ(about.Label2->text(), "Software Version : 2.00");
     EXPECT_EQ(about.Label3->text(), "Publish : Tervane");
-    EXPECT_EQ(about.Label4->text(), QString("WebSide : ") + MakerWebAddress);
+    EXPECT_EQ(about.Label4->text(), "WebSide : Tervane home page");
     EXPECT_EQ(about.Label5->text(), "CAN Bus Protocol : SAE-J1939");
     EXPECT_EQ(about.size(), QSize(560, 469));
     EXPECT_EQ(about.ConnectButtom->toolTip(), "Return Home");
@@ -129,6 +130,63 @@ TEST(AboutProgram, MenuItemShowsTheWindowModally) {
     });
     main.AboutVX30->trigger();
     EXPECT_EQ(shown, "AboutVX30Remote");
+}
+
+// The maker's address is shown as what it is; its file name shows nowhere,
+// in the built-in texts or in any language of the delivered file.
+TEST(About, TheMakersAddressReadsAsAnAddressInEveryLanguage) {
+    for (const char* language : {"0", "1", "2"}) {
+        SCOPED_TRACE(language);
+        ProgramFolder folder;
+        folder.WriteSettings(language);
+        folder.CopyDeliveredLanguageFile();
+        TVX30_Main& main = folder.Start().Main();
+        TAboutVX30Remote program(main.Context());
+        TAboutTervaneCompany maker(main.Context());
+        program.show();
+        maker.show();
+        const QString shown[] = {program.Label4->text(), program.Label4->toolTip(),
+                                 program.Image1->toolTip(), maker.Image1->toolTip()};
+        for (const QString& text : shown) {
+            EXPECT_TRUE(text.contains("Tervane")) << text.toStdString();
+            EXPECT_FALSE(text.contains(".html")) << text.toStdString();
+            EXPECT_FALSE(text.contains('/')) << text.toStdString();
+        }
+    }
+}
+
+TEST(AboutMaker, BannerOpensTheShippedPageAndThePhotoIsDrawn) {
+    ProgramFolder folder;
+    TVX30_Main& main = folder.Start().Main();
+    TAboutTervaneCompany about(main.Context());
+    about.show();
+    QTest::mouseClick(about.Image1, Qt::LeftButton);
+    ASSERT_EQ(folder.opened.size(), 1u);
+    EXPECT_EQ(folder.opened[0], QUrl::fromLocalFile(folder.File(MakerWebAddress)));
+    EXPECT_TRUE(QFile::exists(QDir(VX30_SOURCE_DIR "/resources").filePath(MakerWebAddress)));
+
+    // The photograph fills its place: no blank corner of window white.
+    const QImage photo = about.Image2->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(photo.size(), QSize(200, 134));
+    EXPECT_EQ(about.Image2->geometry(), QRect(568, 59, 200, 134));
+    int white = 0;
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            white += (photo.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        }
+    }
+    EXPECT_LT(white, 200 * 134 / 20);
+    SaveForEyes(&about, "about-maker.png");
+}
+
+TEST(AboutProgram, ScreenshotWithTheDeliveredTexts) {
+    ProgramFolder folder;
+    folder.CopyDeliveredLanguageFile();
+    TVX30_Main& main = folder.Start().Main();
+    TAboutVX30Remote about(main.Context());
+    about.show();
+    EXPECT_EQ(about.Label4->text(), "Website : Tervane home page");
+    SaveForEyes(&about, "about-program.png");
 }
 
 TEST(AboutMaker, CaptionFromTheFileIsAlsoTheLargeText) {

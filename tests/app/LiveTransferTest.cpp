@@ -3,6 +3,7 @@
 // pseudo-terminal, and vx30-sim (unpaced) at the other end.
 
 #include "ProgramFolder.h"
+#include "Screenshots.h"
 #include "support/SimProcess.h"
 
 #include "app/AdtcPage.h"
@@ -59,22 +60,11 @@ bool PictureBit(const uint8_t* picture, int x, int y) {
     return (picture[y * 40 + x / 8] >> (7 - x % 8)) & 1;
 }
 
-// With VX30_SCREENSHOTS set to a folder, the window is saved there as a
-// picture to look at (run under xvfb-run with QT_QPA_PLATFORM=xcb).
-void SaveForEyes(QWidget* window, const char* fileName) {
-    const QString folder = qEnvironmentVariable("VX30_SCREENSHOTS");
-    if (folder.isEmpty()) {
-        return;
-    }
-    window->show();
-    window->raise();
-    QTest::qWait(300);
-    EXPECT_TRUE(window->grab().save(folder + "/" + fileName));
-}
-
 class LiveTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The texts a user has: item names, captions.
+        folder.CopyDeliveredLanguageFile();
         windows = &folder.Start(true);
         main = &windows->Main();
         page = main->TabSheet6;
@@ -92,16 +82,17 @@ protected:
         return WaitFor([&] { return State().PictureAction == Picture::None; }, 20000);
     }
 
-    // Every pixel of CoverImage as the picture's bits say.
-    void ExpectCoverImageShows(const uint8_t* picture) {
+    // Every pixel of CoverImage as the picture's bits say, in the colours
+    // given for index 0 and index 1.
+    void ExpectCoverImageShows(const uint8_t* picture, QRgb colour0 = qRgb(0, 0, 0),
+                               QRgb colour1 = qRgb(255, 255, 255)) {
         const QImage shown =
             page->CoverImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), QSize(320, 240));
         int wrong = 0;
         for (int y = 0; y < 240; ++y) {
             for (int x = 0; x < 320; ++x) {
-                const QRgb expected =
-                    PictureBit(picture, x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                const QRgb expected = PictureBit(picture, x, y) ? colour1 : colour0;
                 wrong += (shown.pixel(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF);
             }
         }
@@ -119,8 +110,8 @@ protected:
 // list, the information boxes and the trouble-code page; disconnecting shows
 // the stop image by the next clock tick.
 TEST_F(LiveTransfer, PollingFillsThePagesAndDisconnectStopsTheLink) {
-    ASSERT_TRUE(WaitFor(
-        [&] { return main->TabSheet3->Label6->text() == "Number of ADTC : 5"; }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return main->TabSheet3->Label6->text() == "Number of ADTC : 5"; }, 5000));
     EXPECT_EQ(State().ADTC_Number, 5);
     ItemListModel* items = main->TabSheet4->Model;
     EXPECT_FALSE(items->data(items->index(SpnToRow(190) - 1, 1)).toString().isEmpty());
@@ -129,6 +120,9 @@ TEST_F(LiveTransfer, PollingFillsThePagesAndDisconnectStopsTheLink) {
     EXPECT_EQ(main->TabSheet5->BarcodeNo->text(), "VX3024060017");
     EXPECT_EQ(main->TabSheet5->DeviceAddress->text(), "6");
     EXPECT_TRUE(WaitFor([&] { return main->Image_Stop->isHidden(); }, 1100));
+    main->FirstPage->setCurrentWidget(main->TabSheet4);
+    main->FirstShowDone = 1; // no splash over the page
+    SaveForEyes(main, "item-list.png");
 
     windows->SerialSetting().ConnectButtom->click();
     EXPECT_EQ(State().CommunicationState, LinkState::Closed);
@@ -164,11 +158,18 @@ TEST_F(LiveTransfer, UploadedPictureComesBackBitForBit) {
     for (uint8_t& byte : sent) {
         byte = static_cast<uint8_t>(bits());
     }
+    // A file whose colour table has white as index 0: the page shows it so,
+    // and the controller gets the indices, not the colours.
+    uint8_t bitmap[CoverBitmapFileSize];
+    EncodeCoverBitmap(sent, bitmap);
+    const uint8_t whiteThenBlack[8] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+    std::memcpy(bitmap + CoverBitmapPaletteOffset, whiteThenBlack, sizeof whiteThenBlack);
+    folder.Write("cover.bmp", std::string(reinterpret_cast<const char*>(bitmap), sizeof bitmap));
     const QString file = folder.File("cover.bmp");
-    ASSERT_TRUE(WriteCoverBitmap(file.toStdString(), sent).Ok);
     page->OpenPictureDialog1 = [&](QWidget*, const QString&, const QString&) { return file; };
     page->LoadPicture->click();
     ASSERT_TRUE(State().PictureLoaded);
+    ExpectCoverImageShows(sent, qRgb(255, 255, 255), qRgb(0, 0, 0));
 
     page->UploadPicture->click();
     EXPECT_EQ(State().PictureAction, Picture::Upload);

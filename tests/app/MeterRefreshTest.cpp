@@ -72,6 +72,29 @@ TEST_F(MeterRefresh, AlertShowsTheHandOverTheBoxUntilItEnds) {
     EXPECT_FALSE(box->testAttribute(Qt::WA_SetCursor));
 }
 
+// The box cuts a long FMI text at its edge; its tool tip has the texts whole
+// while it alerts, and the page's own hint again once the alert has ended.
+TEST_F(MeterRefresh, AlertBoxToolTipHoldsTheWholeTexts) {
+    ProgramState& state = main->State();
+    state.ParameterList[21].value = 1; // newest record number
+    state.ParameterList[22].value = 1; // records held
+    state.AdtcList[0].valid = 1;
+    state.AdtcList[0].record = {0x44, 18, 2, 96, 400};
+    state.ParameterList[AdtcAlertEntry].value = 1;
+    main->LinkTimerSwitched(true);
+    main->Timer1Timer();
+    CanvasView* box = main->TabSheet1->ADTCImage;
+    const std::string fmi = main->TabSheet1->Drawing().AdtcStringInfo.FmiLine;
+    ASSERT_EQ(fmi, "FMI=18 Data valid but below normal operating range - Moderately Severe Level.");
+    EXPECT_EQ(box->toolTip().toStdString(),
+              AdtcBoxToolTip(main->TabSheet1->Drawing().AdtcStringInfo));
+    EXPECT_TRUE(box->toolTip().endsWith(QString::fromStdString("\n" + fmi)));
+
+    state.ParameterList[AdtcAlertEntry].value = 0;
+    main->Timer1Timer();
+    EXPECT_EQ(box->toolTip(), "ADTC Message");
+}
+
 TEST(MeterPageControls, ImagesSitAtTheirPlacesWithItemNamesAsHints) {
     ProgramFolder folder;
     folder.CopyDeliveredLanguageFile();

@@ -73,6 +73,59 @@ TEST(ItemListPage, GridGeometry) {
     EXPECT_EQ(grid->font().pixelSize(), 16);
 }
 
+// The rows of a cell that hold dark ink (text), as [first, last]; -1, -1
+// when there is none.
+std::pair<int, int> InkRows(const QImage& shot, const QRect& cell) {
+    int first = -1;
+    int last = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 96) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first - cell.top(), last - cell.top()};
+}
+
+// Names, values and units sit at the same height in their row: names are
+// drawn centred, and the values and units must be too.
+TEST(ItemListPage, NamesValuesAndUnitsAreCentredAlike) {
+    ProgramFolder folder;
+    TVX30_Main& main = folder.Start().Main();
+    main.resize(1016, 758);
+    main.FirstPage->setCurrentWidget(main.TabSheet4);
+    main.show();
+    // The same text in every cell of rows 1 (no picture) and 2, so the ink
+    // must lie alike; row 4 has a picture, which takes no part here.
+    for (int row : {1, 2}) {
+        for (int column = 0; column < 3; ++column) {
+            main.State().ItemTexts.Cells[row][column] = "Hgx 90";
+        }
+    }
+    main.TabSheet4->TextsChanged();
+    QTableView* grid = main.TabSheet4->StringGrid1;
+    const QImage shot = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        // Inside the grid lines.
+        const QRect name = grid->visualRect(grid->model()->index(row, 0)).adjusted(0, 0, -1, -1);
+        const std::pair<int, int> nameInk = InkRows(shot, name);
+        ASSERT_GE(nameInk.first, 0);
+        // The text is not at the top of the cell (the font's height leaves
+        // a few rows of room here).
+        EXPECT_GE(nameInk.first, 3);
+        for (int column : {1, 2}) {
+            SCOPED_TRACE(column);
+            const QRect cell =
+                grid->visualRect(grid->model()->index(row, column)).adjusted(0, 0, -1, -1);
+            EXPECT_EQ(InkRows(shot, cell), nameInk);
+        }
+    }
+}
+
 // Draws one cell's picture onto a white image and tells whether anything was
 // drawn in the 24-pixel square the picture belongs in, and outside it.
 struct IconDrawing {

@@ -28,10 +28,16 @@ TEST(CommandLine, WrongOptionsAreRefusedWithAReason) {
         {{"--prot", "x"}, "unknown option --prot"},
         {{"--port"}, "--port needs a value"},
         {{"--all=yes"}, "--all takes no value"},
+        // A repeat would otherwise win silently over the first, in either form.
+        {{"--port", "/dev/a", "--port", "/dev/b"}, "--port is given twice"},
+        {{"--port=/dev/a", "--port", "/dev/a"}, "--port is given twice"},
+        {{"--port", "", "--port=/dev/b"}, "--port is given twice"},
+        {{"--all", "x", "--all"}, "--all is given twice"},
     };
     for (const auto& c : cases) {
         ParsedArguments parsed;
         std::string error;
+        SCOPED_TRACE(c.reason);
         EXPECT_FALSE(
             ParseArguments(c.arguments, {{"--port", true}, {"--all", false}}, parsed, error));
         EXPECT_EQ(error, c.reason);

@@ -7,14 +7,17 @@
 #include "support/TempFolder.h"
 
 #include "picture/CoverBitmapRead.h"
+#include "platform/PortList.h"
 #include "sim/ControllerModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -123,6 +126,63 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
     EXPECT_NE(blocks.find("\nAlert: record 10\n\nVX-30  firmware"), std::string::npos);
     EXPECT_NE(blocks.find("  41   190  190 - \u5F15\u64CE\u8F49\u901F"), std::string::npos);
     EXPECT_NE(blocks.find("Number of ADTC : 10\n"), std::string::npos);
+}
+
+// A control character a terminal would act on: C0 but the line break, DEL,
+// C1.
+bool HoldsControlCharacters(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A controller whose identity texts hold escape sequences: a title change
+// with its bell, and an 8-bit CSI. They reach the terminal and the log as
+// harmless characters; JSON keeps them, escaped.
+TEST(CtlEndToEnd, ControlCharactersFromTheControllerNeverReachTheTerminal) {
+    const std::string barcode = "\x1b]0;pwned\x07";
+    const std::string firmware = "\x9b"
+                                 "2J";
+    support::SimProcess sim({"--no-pacing", "--barcode", barcode, "--firmware", firmware});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    const std::string shownBarcode = "\uFFFD]0;pwned\uFFFD";
+    const std::string shownFirmware = "\uFFFD"
+                                      "2J";
+    const std::string identityLine =
+        "VX-30  firmware " + shownFirmware + "  bar code " + shownBarcode + "  address 6";
+
+    CtlProcess monitor({"monitor", "--port", device, "--seconds", "2"});
+    ASSERT_EQ(RunToEnd(monitor), 0) << monitor.Err();
+    EXPECT_FALSE(HoldsControlCharacters(monitor.Out()));
+    EXPECT_EQ(monitor.Out().rfind(identityLine + "  ", 0), 0u) << monitor.Out().substr(0, 80);
+
+    CtlProcess read({"params", "read", "--port", device});
+    ASSERT_EQ(RunToEnd(read), 0) << read.Err();
+    EXPECT_FALSE(HoldsControlCharacters(read.Out()));
+    EXPECT_EQ(Lines(read.Out()).front(), identityLine);
+
+    support::TempFolder folder;
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to", 3000ms)) << log.Err();
+    log.Signal(SIGTERM);
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+    EXPECT_FALSE(HoldsControlCharacters(log.Err()));
+    EXPECT_NE(log.Err().find(" connected to " + shownBarcode + "\n"), std::string::npos)
+        << log.Err();
+
+    CtlProcess json({"monitor", "--port", device, "--seconds", "2", "--format", "json"});
+    ASSERT_EQ(RunToEnd(json), 0) << json.Err();
+    EXPECT_FALSE(HoldsControlCharacters(json.Out()));
+    const vx30::test::Json parsed = LastJsonLine(json.Out());
+    EXPECT_EQ(parsed["identity"]["barcode"].text, barcode);
+    EXPECT_EQ(parsed["identity"]["firmware"].text, "\u009b"
+                                                   "2J"); // read as Latin-1
 }
 
 TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
@@ -236,6 +296,94 @@ TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
     EXPECT_GE(present, 2);
 }
 
+// The day file the logger's last line names ("stopped; PATH holds N recorded
+// seconds") and N; an empty path when there is no such line.
+std::string StoppedDayFile(const std::string& err, int& seconds) {
+    const size_t stopped = err.rfind("stopped; ");
+    const size_t holds = err.find(" holds ", stopped);
+    if (stopped == std::string::npos || holds == std::string::npos) {
+        return std::string();
+    }
+    seconds = std::atoi(err.c_str() + holds + 7);
+    return err.substr(stopped + 9, holds - stopped - 9);
+}
+
+int64_t FileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<int64_t>(in.tellg()) : -1;
+}
+
+// A closed terminal or a dropped SSH session sends SIGHUP: the commands end
+// as on Ctrl-C, the logger with its day file saved.
+TEST(CtlEndToEnd, AHangUpEndsTheLogAndTheMonitorInOrder) {
+    support::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::SimProcess secondSim({"--no-pacing"});
+    const std::string secondDevice = secondSim.Device();
+    ASSERT_FALSE(secondDevice.empty());
+    support::TempFolder folder;
+
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    CtlProcess monitor({"monitor", "--port", secondDevice, "--format", "json"});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 3000ms)) << log.Err();
+    std::this_thread::sleep_for(1500ms);
+    const auto deadline = Clock::now() + 3s;
+    while (monitor.Out().empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    log.Signal(SIGHUP);
+    monitor.Signal(SIGHUP);
+
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+    int seconds = 0;
+    const std::string path = StoppedDayFile(log.Err(), seconds);
+    ASSERT_FALSE(path.empty()) << log.Err();
+    EXPECT_GE(seconds, 1);
+    EXPECT_EQ(FileSize(path), 1123200);
+
+    EXPECT_EQ(RunToEnd(monitor, 3000ms), 0) << monitor.Err();
+    EXPECT_FALSE(Lines(monitor.Out()).empty());
+    EXPECT_TRUE(monitor.Err().empty()) << monitor.Err();
+}
+
+// The replies to test-mode requests (code 37) in the simulator's --verbose
+// log, as the lines "-> 06 25 85 02 01 <D1> <D2> ..." give them: D1 says
+// enter (02) or leave (03), D2 whether test mode is on afterwards.
+std::vector<std::string> TestModeReplies(const std::string& simLog) {
+    std::vector<std::string> replies;
+    for (const std::string& line : Lines(simLog)) {
+        if (line.rfind("-> 06 25 ", 0) == 0) {
+            replies.push_back(line.substr(3, 20)); // 06 25 85 02 01 D1 D2
+        }
+    }
+    return replies;
+}
+
+TEST(CtlEndToEnd, AHangUpDuringAParameterWriteStillLeavesTestMode) {
+    support::TempFolder folder;
+    // Slow replies, so that the hang-up lands inside the write.
+    support::SimProcess sim({"--no-pacing", "--verbose", "--latency", "250"},
+                            folder.File("sim.log"));
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+
+    CtlProcess write({"params", "write", "--port", device, "1=3"});
+    const auto deadline = Clock::now() + 5s;
+    while (TestModeReplies(folder.Read("sim.log")).empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(TestModeReplies(folder.Read("sim.log")).empty()) << folder.Read("sim.log");
+    write.Signal(SIGHUP);
+
+    EXPECT_EQ(RunToEnd(write, 8000ms), 0) << write.Err();
+    const std::vector<std::string> replies = TestModeReplies(folder.Read("sim.log"));
+    ASSERT_EQ(replies.size(), 2u) << folder.Read("sim.log");
+    EXPECT_EQ(replies.front(), "06 25 85 02 01 02 01"); // entered
+    EXPECT_EQ(replies.back(), "06 25 85 02 01 03 00");  // and left
+    EXPECT_EQ(Lines(write.Out()).size(), 1u);
+}
+
 TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
     support::SimProcess sim({"--silent"});
     const std::string device = sim.Device();
@@ -253,6 +401,103 @@ TEST(CtlEndToEnd, ASilentControllerEndsWithExitThreeWithinTheRetryLimits) {
     EXPECT_TRUE(monitor.Out().empty());
 }
 
+// A controller that answers every poll but leaves an item out is not
+// reported as a silent one: what is missing is named.
+TEST(CtlEndToEnd, AnItemTheControllerLeavesOutIsNamed) {
+    support::SimProcess sim({"--no-pacing", "--omit-spn", "110"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    CtlProcess monitor({"monitor", "--port", device, "--format", "json"});
+    EXPECT_EQ(RunToEnd(monitor, 10000ms), 3);
+    EXPECT_EQ(Lines(monitor.Err()),
+              std::vector<std::string>{"vx30ctl: " + device +
+                                       ": the controller answered without SPN 110 (Engine "
+                                       "Coolant Temperature) in its byte-item reply"});
+}
+
+// The port vanishes (the simulator killed, as an adapter pulled) while a
+// command uses it: the command names the loss at once and ends with exit 3,
+// instead of waiting out the time-outs of a silent controller (a parameter
+// write waited 30 s).
+TEST(CtlEndToEnd, AVanishedPortIsNamedAtOnce) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* request; // the simulator has seen it: the command is at work
+        const char* after;   // what the complaint goes on with
+    } cases[] = {
+        {{"monitor", "--format", "json"}, "<- 06 22 ", ""},
+        {{"params", "write", "1=4"}, "<- 06 25 ", "; the write did not finish"},
+        {{"picture", "download", "picture.bmp"}, "<- 06 20 ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        support::TempFolder folder;
+        support::SimProcess sim({"--no-pacing", "--verbose", "--latency", "100"},
+                                folder.File("sim.log"));
+        const std::string device = sim.Device();
+        ASSERT_FALSE(device.empty());
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments.back() == "picture.bmp") {
+            arguments.back() = folder.File("picture.bmp");
+        }
+        arguments.insert(arguments.end(), {"--port", device});
+        CtlProcess process(arguments);
+        const auto deadline = Clock::now() + 5s;
+        while (folder.Read("sim.log").find(c.request) == std::string::npos &&
+               Clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_NE(folder.Read("sim.log").find(c.request), std::string::npos);
+
+        sim.Kill();
+        const auto killed = Clock::now();
+        EXPECT_EQ(RunToEnd(process, 10000ms), 3);
+        EXPECT_LT(Clock::now() - killed, 3000ms); // the poll's time-outs alone take 5 s
+        const std::vector<std::string> lines = Lines(process.Err());
+        ASSERT_FALSE(lines.empty());
+        const std::string gone = "vx30ctl: the port " + device + " is gone: ";
+        EXPECT_EQ(lines.back().rfind(gone, 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(": Input/output error"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.after), std::string::npos) << lines.back();
+        EXPECT_FALSE(std::ifstream(folder.File("picture.bmp")).good());
+    }
+}
+
+// The logger says so too, saves the day file, and opens the port again
+// when it is back.
+TEST(CtlEndToEnd, TheLogNamesAVanishedPortAndGoesOnWhenItIsBack) {
+    support::TempFolder folder;
+    const std::string link = folder.File("port");
+    auto sim = std::make_unique<support::SimProcess>(
+        std::vector<std::string>{"--no-pacing", "--link", link});
+    ASSERT_FALSE(sim->Device().empty());
+    CtlProcess log({"log", "--port", link, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 3000ms)) << log.Err();
+    std::this_thread::sleep_for(2500ms);
+
+    sim->Kill();
+    ASSERT_TRUE(log.WaitForErr("is gone: ", 1000ms)) << log.Err();
+    EXPECT_TRUE(log.WaitForErr("saved ", 1000ms)) << log.Err();
+    sim = std::make_unique<support::SimProcess>(
+        std::vector<std::string>{"--no-pacing", "--link", link});
+    ASSERT_FALSE(sim->Device().empty());
+    ASSERT_TRUE(log.WaitForErr("port open again; connecting", 7000ms)) << log.Err();
+    ASSERT_TRUE(log.WaitForErr("(continuing the day's file)", 3000ms)) << log.Err();
+    log.Signal(SIGTERM);
+    ASSERT_EQ(RunToEnd(log, 3000ms), 0) << log.Err();
+
+    const std::vector<std::string> lines = Lines(log.Err());
+    const auto gone = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(" is gone: ") != std::string::npos;
+    });
+    ASSERT_NE(gone, lines.end());
+    EXPECT_NE(gone->find(" the port " + link + " is gone: "), std::string::npos) << *gone;
+    EXPECT_NE(gone->find("; trying again in 5 s"), std::string::npos) << *gone;
+    int seconds = 0;
+    EXPECT_EQ(FileSize(StoppedDayFile(log.Err(), seconds)), 1123200);
+    EXPECT_GE(seconds, 2); // those before the loss are kept
+}
+
 TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing) {
     support::SimProcess sim({"--no-pacing", "--no-picture"});
     const std::string device = sim.Device();
@@ -265,11 +510,83 @@ TEST(CtlEndToEnd, ADownloadFromAControllerWithoutAPictureEndsRedAndWritesNothing
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// Five unanswered marker reads end a download red whether the controller
+// answered "no picture" or the answers were lost: only the first may be
+// reported as a controller without a picture. Every second reply lost
+// takes each marker answer, as the requests of a poll cycle fall.
+TEST(CtlEndToEnd, ADownloadSaysNoPictureOnlyWhenTheControllerSaidSo) {
+    const struct {
+        std::vector<std::string> simArguments;
+        std::string line;
+    } cases[] = {
+        {{"--no-pacing", "--no-picture"},
+         "vx30ctl: the controller holds no picture of its own to download"},
+        {{"--no-pacing", "--drop-every", "2"},
+         "vx30ctl: the transfer failed: the controller did not answer 5 requests in a row for "
+         "its picture marker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.simArguments));
+        support::SimProcess sim(c.simArguments);
+        const std::string device = sim.Device();
+        ASSERT_FALSE(device.empty());
+        support::TempFolder folder;
+        CtlProcess download({"picture", "download", folder.File("p.bmp"), "--port", device});
+        EXPECT_EQ(RunToEnd(download), 3);
+        EXPECT_EQ(Lines(download.Err()), std::vector<std::string>{c.line});
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
 TEST(CtlEndToEnd, APortThatCannotBeOpenedEndsWithExitThree) {
-    for (const char* command : {"monitor", "log"}) {
-        CtlProcess process({command, "--port", "/dev/vx30-no-such-port"});
-        EXPECT_EQ(RunToEnd(process, 3000ms), 3) << command;
-        EXPECT_EQ(Lines(process.Err()).size(), 1u) << process.Err();
+    support::TempFolder folder;
+    folder.Write("notes.txt", "not a port\n");
+    const struct {
+        std::string port;
+        std::string line;
+    } ports[] = {
+        {"/dev/vx30-no-such-port",
+         "vx30ctl: /dev/vx30-no-such-port: open: No such file or directory"},
+        {"/dev/null", "vx30ctl: /dev/null is not a serial port"},
+        {folder.File("notes.txt"),
+         "vx30ctl: " + folder.File("notes.txt") + " is not a serial port"},
+    };
+    for (const auto& p : ports) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"monitor", "--port", p.port},
+              std::vector<std::string>{"params", "read", "--port", p.port},
+              std::vector<std::string>{"log", "--port", p.port, "--dir", folder.Path()}}) {
+            SCOPED_TRACE(::testing::PrintToString(arguments));
+            CtlProcess process(arguments);
+            EXPECT_EQ(RunToEnd(process, 3000ms), 3);
+            EXPECT_EQ(Lines(process.Err()), std::vector<std::string>{p.line});
+        }
+    }
+}
+
+// A file the tools cannot use is named with the system's reason.
+TEST(CtlEndToEnd, FileFailuresSayWhy) {
+    support::TempFolder folder;
+    folder.Write("file", "x");
+    folder.Write("Record", "x");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"log", "--port", "/dev/null", "--dir", folder.File("file/sub")},
+         "vx30ctl: cannot make the folder " + folder.File("file/sub/Record") + ": Not a directory"},
+        {{"log", "--port", "/dev/null", "--dir", folder.Path()},
+         "vx30ctl: cannot make the folder " + folder.File("Record") + ": Not a directory"},
+        // A regular file whose reading fails (as root, permissions would not).
+        {{"export", "/proc/self/mem"},
+         "vx30ctl: /proc/self/mem: cannot be read: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        CtlProcess process(c.arguments);
+        EXPECT_EQ(RunToEnd(process, 3000ms), 1);
+        EXPECT_EQ(Lines(process.Err()), std::vector<std::string>{c.line});
+        EXPECT_TRUE(process.Out().empty());
     }
 }
 
@@ -293,6 +610,11 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         {"export"},
         {"frame", "06 08"},
         {"frame", "0G"},
+        {"frame", ""}, // no byte: not the CRC of nothing
+        {"frame", " 6"},
+        {"monitor", "--port", "/dev/null", "--port", "/dev/zero"},
+        {"params", "read", "--port", "/dev/null", "--lang", "1", "--lang=2"},
+        {"export", "x.rec", "--all", "--all"},
         {"ports", "--all"},
     };
     for (const auto& arguments : cases) {
@@ -307,6 +629,55 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         }
         EXPECT_TRUE(process.Out().empty());
     }
+}
+
+// Output that could not be written is no success: with standard output on a
+// full disk every command that prints ends with exit 1 and says why.
+TEST(CtlEndToEnd, EveryCommandThatPrintsFailsWhenItsOutputIsLost) {
+    support::SimProcess sim({"--no-pacing"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    support::TempFolder folder;
+    std::string day(1123200, '\0');
+    day[3600] = 1; // 01:00:00 recorded
+    folder.Write("day.rec", day);
+
+    std::vector<std::vector<std::string>> cases = {
+        {"--help"},
+        {"help"},
+        {"frame", "060800001234"},
+        {"export", folder.File("day.rec")},
+        {"export", folder.File("day.rec"), "--item", "1"},
+        {"params", "read", "--port", device},
+        {"params", "read", "--port", device, "--format", "json"},
+        {"params", "write", "--port", device, "1=7"},
+        {"monitor", "--port", device, "--seconds", "2"},
+        {"monitor", "--port", device, "--seconds", "2", "--format", "json"},
+    };
+    for (const char* command :
+         {"ports", "monitor", "log", "picture", "params", "export", "frame"}) {
+        cases.push_back({command, "--help"});
+    }
+    // This machine may have no serial port to list, and an empty list is
+    // no lost output.
+    if (!ListPorts().empty()) {
+        cases.push_back({"ports"});
+    }
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        CtlProcess process(arguments, "/dev/full");
+        EXPECT_EQ(RunToEnd(process), 1);
+        EXPECT_EQ(Lines(process.Err()),
+                  std::vector<std::string>{"vx30ctl: cannot write the output: " +
+                                           std::string(std::strerror(ENOSPC))});
+    }
+    // The write went through all the same.
+    CtlProcess read({"params", "read", "--port", device});
+    ASSERT_EQ(RunToEnd(read), 0) << read.Err();
+    const std::vector<std::string> lines = Lines(read.Out());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("  1  LCD Brightness "), 0u);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 9), "  7  70 %") << lines[2];
 }
 
 TEST(CtlEndToEnd, EveryCommandExplainsItself) {

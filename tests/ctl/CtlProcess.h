@@ -24,12 +24,19 @@ class CtlProcess {
 public:
     static constexpr int TimedOut = -1000;
 
-    explicit CtlProcess(const std::vector<std::string>& arguments) {
+    // Standard output goes to outPath instead of a file Out() reads, when
+    // one is given (/dev/full, say).
+    explicit CtlProcess(const std::vector<std::string>& arguments,
+                        const std::string& outPath = std::string()) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, OutPath().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outPath.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, OutPath().c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY, 0);
+        }
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrPath().c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> all = {VX30CTL_EXECUTABLE};

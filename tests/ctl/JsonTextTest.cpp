@@ -22,6 +22,11 @@ TEST(JsonText, EveryByteComesOutAsValidJson) {
         {"delete", "\x7f", "\\u007f"},
         {"slash stays", "KM/H", "KM/H"},
         {"two-byte UTF-8", "\xC2\xB0", "\xC2\xB0"},
+        {"C1 controls",
+         "\xC2\x80\xC2\x9B"
+         "2J\xC2\xA0",
+         "\\u0080\\u009b"
+         "2J\xC2\xA0"},
         {"Chinese", "\xE5\xBC\x95\xE6\x93\x8E", "\xE5\xBC\x95\xE6\x93\x8E"},
         {"four-byte UTF-8", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"stray continuation byte", "a\x80z", "a\xEF\xBF\xBDz"},

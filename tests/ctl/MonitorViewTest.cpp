@@ -144,6 +144,10 @@ TEST_F(MonitorViewTest, TextLinesUpTheValuesWhateverTheNamesWidth) {
     }
     EXPECT_EQ(itemLines, 67);
     EXPECT_EQ(line, "Number of ADTC : 3");
+    // The tab and the control character of the name from the language file
+    // would shift the columns and act on the terminal.
+    EXPECT_NE(text.find("  19   110  110 - Coolant \"hot\"\uFFFD\uFFFD  "), std::string::npos);
+    EXPECT_EQ(text.find_first_of("\t\x01"), std::string::npos);
     EXPECT_NE(text.find("  41   190  190 - \u5F15\u64CE\u8F49\u901F"), std::string::npos);
     EXPECT_NE(text.find("    1         6.15  -A-M   SPN=99999 Unknow Error!"), std::string::npos)
         << text;

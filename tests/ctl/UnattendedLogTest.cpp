@@ -7,14 +7,19 @@
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "link/LinkStates.h"
+#include "protocol/ItemRowTable.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
+#include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx30::ctl {
 namespace {
@@ -174,6 +179,22 @@ TEST_F(UnattendedLogTest, AfterTheControllerFellSilentItWaitsFiveSecondsAndGoesO
     EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(UnattendedLogTest, AnItemTheControllerLeavesOutIsNamedEachTime) {
+    SetupItemGrid(state->ItemTexts);
+    state->ItemTexts.Cells[SpnToRow(190)][ItemNameColumn] = "190 - Engine Speed";
+    model.Faults().OmitSpn = 190;
+    log.Start();
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    const std::string missing = "the controller answered without SPN 190 (Engine Speed) in its "
+                                "word-item reply; trying again in 5 s";
+    EXPECT_TRUE(Noted(missing));
+    EXPECT_FALSE(Noted("stopped answering"));
+    notes.clear();
+    Run(5000);
+    ASSERT_TRUE(RunUntilWaiting(8000));
+    EXPECT_TRUE(Noted(missing));
+}
+
 TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
     log.Start();
     ASSERT_TRUE(RunUntilPolling(2000));
@@ -182,8 +203,11 @@ TEST_F(UnattendedLogTest, APortThatWentAwayIsOpenedAgainUntilItOpens) {
 
     port.SetVanished(true); // the next poll fails and closes the port
     reopener.failuresLeft = 1;
-    ASSERT_TRUE(RunUntilWaiting(7000));
+    // At once, not after the time-outs of a silent controller; saved.
+    ASSERT_TRUE(RunUntilWaiting(20));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(Noted("the port is gone; trying again in 5 s"));
+    EXPECT_EQ(static_cast<int32_t>(FileSeconds().size()), before);
     Run(5010);
     EXPECT_EQ(reopener.calls, 1);
     EXPECT_TRUE(Noted("cannot open the port again (no such device)"));
@@ -212,7 +236,9 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(3000);
     model.Faults().Silent = true;
     ASSERT_TRUE(RunUntilWaiting(7000));
-    EXPECT_TRUE(Noted("cannot save"));
+    const std::string cannotSave = "cannot save " + programFolder +
+                                   "/Record/20240612-VX3024060017.rec: No such file or directory";
+    EXPECT_TRUE(Noted(cannotSave + "; the samples stay in memory until a save succeeds"));
     model.Faults().Silent = false;
     // The recorder goes on until the link gives up, as in the program.
     const int32_t recorded = log.RecordedSeconds();
@@ -222,7 +248,7 @@ TEST_F(UnattendedLogWithoutFolderTest,
     Run(12000);
     EXPECT_EQ(state->CommunicationState, LinkState::PollFailed);
     EXPECT_EQ(log.RecordedSeconds(), recorded);
-    EXPECT_TRUE(Noted("yet; trying again"));
+    EXPECT_TRUE(Noted(cannotSave + "; trying again in 5 s"));
 
     ASSERT_TRUE(CreateRecordFolder(programFolder));
     ASSERT_TRUE(RunUntilPolling(7000));
@@ -237,7 +263,64 @@ TEST_F(UnattendedLogWithoutFolderTest, AStopThatCannotSaveSaysSo) {
     ASSERT_TRUE(RunUntilPolling(2000));
     Run(2000);
     EXPECT_FALSE(log.Stop());
-    EXPECT_TRUE(Noted("cannot save"));
+    EXPECT_TRUE(Noted("cannot save " + programFolder +
+                      "/Record/20240612-VX3024060017.rec: No such file or directory"));
+    EXPECT_EQ(state->SaveError, "No such file or directory");
+}
+
+// Today's day file is there but cannot be read (a folder stands in for it
+// here, which holds for root too): the log says so, records nothing onto it
+// and keeps the link; the next connect tries again and, once the file can be
+// recorded onto, records as usual.
+TEST_F(UnattendedLogTest, AnUnreadableDayFileIsLeftAloneAndTriedAgainAtTheNextConnect) {
+    const std::string path = DayFilePath(programFolder, Afternoon(), "VX3024060017");
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    log.Start();
+    ASSERT_TRUE(RunUntilPolling(2000));
+    EXPECT_TRUE(Noted("cannot read " + path +
+                      ": not a regular file (a folder); not recording, the file is left as it is"));
+    EXPECT_FALSE(Noted("recording to"));
+    Run(3000);
+    EXPECT_EQ(state->CommunicationState, LinkState::Polling) << "the link goes on";
+    EXPECT_EQ(log.RecordedSeconds(), 0);
+    EXPECT_TRUE(log.OnlyUnreadableDayFiles());
+
+    ASSERT_EQ(::rmdir(path.c_str()), 0);
+    model.Faults().Silent = true;
+    ASSERT_TRUE(RunUntilWaiting(7000));
+    model.Faults().Silent = false;
+    ASSERT_TRUE(RunUntil([&] { return Noted("recording to " + path); }, 8000));
+    Run(3000);
+    EXPECT_FALSE(log.OnlyUnreadableDayFiles());
+    ASSERT_TRUE(log.Stop());
+    EXPECT_GE(FileSeconds().size(), 2u);
+}
+
+// A day change gives the new day's file its own try.
+TEST_F(UnattendedLogTest, ANewDayIsRecordedAlthoughTheDayBeforeCouldNotBe) {
+    const std::string path = DayFilePath(programFolder, Afternoon(), "VX3024060017");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    log.Start();
+    ASSERT_TRUE(RunUntilPolling(2000));
+    EXPECT_TRUE(Noted("not a regular file (a FIFO)"));
+
+    LocalDateTime nextDay = Afternoon();
+    nextDay.Day += 1;
+    nextDay.Hour = 0;
+    nextDay.Minute = 0;
+    nextDay.Second = 1;
+    clock.SetNow(nextDay);
+    Run(3000);
+    const std::string nextPath = DayFilePath(programFolder, nextDay, "VX3024060017");
+    EXPECT_TRUE(Noted("a new day: recording to " + nextPath));
+    EXPECT_GE(log.RecordedSeconds(), 2);
+    EXPECT_FALSE(log.OnlyUnreadableDayFiles());
+    ASSERT_TRUE(log.Stop());
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::stat(nextPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(CurveRecordSize));
 }
 
 } // namespace

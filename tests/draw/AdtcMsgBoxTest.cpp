@@ -143,7 +143,7 @@ TEST_F(MessageBox, ALongFmiTextLeavesTheBorderWhole) {
     TADTC_StringInfo info;
     info.FmiLine = "FMI=18 Data valid but below normal operating range - Moderately Severe Level.";
     DrawAdtcMsgBox(box, true, info, &icons);
-    EXPECT_GT(BoxOfColour(image, Yellow).Right, 470); // the text does reach the edge
+    EXPECT_GT(BoxOfColour(image, Yellow).Right, 440); // the text runs nearly to the edge
     // Both columns of the two-pixel border on the right.
     for (int y = 0; y < 82; ++y) {
         ASSERT_EQ(image.GetPixel(489, y), Navy) << y;
@@ -151,6 +151,75 @@ TEST_F(MessageBox, ALongFmiTextLeavesTheBorderWhole) {
     for (int y = 1; y < 81; ++y) {
         ASSERT_EQ(image.GetPixel(488, y), Navy) << y;
     }
+}
+
+// The smallest rectangle of pixels in `area` that are not the colour.
+CanvasRect BoxNotOfColour(const Canvas& canvas, QRgb colour, CanvasRect area) {
+    CanvasRect box{area.Right, area.Bottom, area.Left, area.Top};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            if (canvas.GetPixel(x, y) != colour) {
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+            }
+        }
+    }
+    return box.Right <= box.Left ? CanvasRect{} : box;
+}
+
+// A line too long for the box ends in "…" inside it: the last columns of
+// its ink are dots low in the line, not a letter cut off at the border.
+TEST_F(MessageBox, ALineTooLongForTheBoxEndsInAnEllipsis) {
+    struct Case {
+        const char* Name;
+        std::string TADTC_StringInfo::*Line;
+        int16_t TADTC_MsgBox::*X;
+        int16_t TADTC_MsgBox::*Y;
+        int Right; // where the line must end
+    };
+    const Case cases[] = {
+        {"hours, before the lamps", &TADTC_StringInfo::HoursLine, &TADTC_MsgBox::HoursX,
+         &TADTC_MsgBox::HoursY, 490 - 124 - 6},
+        {"spn", &TADTC_StringInfo::SpnLine, &TADTC_MsgBox::SpnX, &TADTC_MsgBox::SpnY, 490 - 6},
+        {"fmi", &TADTC_StringInfo::FmiLine, &TADTC_MsgBox::FmiX, &TADTC_MsgBox::FmiY, 490 - 6},
+    };
+    const std::string longLine = "FMI=18 Data valid but below normal operating range - "
+                                 "Moderately Severe Level, and then some more words";
+    image.SetFont({"Arial", 12, Yellow, false});
+    const int ellipsis = image.TextWidth(QString(QChar(0x2026)));
+    const int lineHeight = image.TextHeight(longLine);
+    ASSERT_GT(ellipsis, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TADTC_StringInfo info;
+        info.*c.Line = longLine;
+        info.ProtectLamp = 1;
+        DrawAdtcMsgBox(box, true, info, &icons);
+        // The line's ink, up to the lamps on the hours row and the border
+        // on the others.
+        const int top = box.*c.Y;
+        const int areaRight = c.Line == &TADTC_StringInfo::HoursLine ? 490 - 124 : 490 - 2;
+        const CanvasRect ink =
+            BoxNotOfColour(image, Red, {box.*c.X, top, areaRight, top + lineHeight});
+        EXPECT_LE(ink.Right, c.Right) << Describe(ink);
+        EXPECT_GT(ink.Right, c.Right - 3 * ellipsis) << Describe(ink); // cut at the limit
+        const CanvasRect dots =
+            BoxNotOfColour(image, Red, {ink.Right - ellipsis + 2, ink.Top, ink.Right, ink.Bottom});
+        EXPECT_LE(dots.Bottom - dots.Top, 3) << Describe(dots);
+        EXPECT_GE(dots.Top, ink.Top + (ink.Bottom - ink.Top) / 2) << Describe(dots);
+        // The lamp is whole: the hours line stops before it.
+        EXPECT_EQ(Describe(BoxOfColour(image, IconColour(19))), "(366, 4, 390, 28)");
+    }
+}
+
+TEST(MessageBoxToolTip, HoldsTheLinesWholeAndLeavesOutEmptyOnes) {
+    TADTC_StringInfo info;
+    EXPECT_EQ(AdtcBoxToolTip(info), "");
+    info.HoursLine = "Engine Hour=6.15 , Occur Counter=3";
+    info.FmiLine = "FMI=18 Data valid but below normal operating range - Moderately Severe Level.";
+    EXPECT_EQ(AdtcBoxToolTip(info), info.HoursLine + "\n" + info.FmiLine);
+    info.SpnLine = "190 - Engine Speed";
+    EXPECT_EQ(AdtcBoxToolTip(info), info.HoursLine + "\n" + info.SpnLine + "\n" + info.FmiLine);
 }
 
 TEST(MessageBoxUnbound, DrawingWithoutInitFails) {

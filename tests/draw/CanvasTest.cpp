@@ -335,6 +335,23 @@ TEST(CanvasText, OpaqueCellAtTheGivenCorner) {
     EXPECT_GT(CountPixels(canvas, Black, cell), 10);
 }
 
+TEST(CanvasText, ALongTextIsCutToItsWidthWithAnEllipsis) {
+    Canvas canvas(10, 10);
+    canvas.SetFont({"Arial", 12, Black, false});
+    const QString text = "FMI=18 Data valid but below normal operating range";
+    const int whole = canvas.TextWidth(text);
+    EXPECT_EQ(canvas.ElidedText(text, whole), text);
+    EXPECT_EQ(canvas.ElidedText(text, whole + 50), text);
+    for (int width : {whole - 1, whole / 2, 60}) {
+        SCOPED_TRACE(width);
+        const QString cut = canvas.ElidedText(text, width);
+        ASSERT_FALSE(cut.isEmpty());
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+        EXPECT_TRUE(text.startsWith(cut.chopped(1))) << cut.toStdString();
+        EXPECT_LE(canvas.TextWidth(cut), width);
+    }
+}
+
 TEST(CanvasDraw, CopiesPicturesWithClippingAndBlendsTransparency) {
     Canvas canvas(10, 10);
     QImage solid(4, 4, QImage::Format_RGB32);

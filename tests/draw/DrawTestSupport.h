@@ -24,12 +24,12 @@ inline int CountPixels(const Canvas& canvas, QRgb colour) {
     return CountPixels(canvas, colour, canvas.ClipRect());
 }
 
-// The smallest rectangle holding every pixel of the colour; empty (all
-// zero) when there is none.
-inline CanvasRect BoxOfColour(const Canvas& canvas, QRgb colour) {
+// The smallest rectangle holding every pixel of the colour (inside `area`);
+// empty (all zero) when there is none.
+inline CanvasRect BoxOfColour(const Canvas& canvas, QRgb colour, CanvasRect area) {
     CanvasRect box{canvas.Width(), canvas.Height(), 0, 0};
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) {
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, canvas.Height()); ++y) {
+        for (int x = std::max(area.Left, 0); x < std::min(area.Right, canvas.Width()); ++x) {
             if (canvas.GetPixel(x, y) == colour) {
                 box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
                        std::max(box.Bottom, y + 1)};
@@ -37,6 +37,10 @@ inline CanvasRect BoxOfColour(const Canvas& canvas, QRgb colour) {
         }
     }
     return box.Right == 0 ? CanvasRect{} : box;
+}
+
+inline CanvasRect BoxOfColour(const Canvas& canvas, QRgb colour) {
+    return BoxOfColour(canvas, colour, canvas.ClipRect());
 }
 
 // The smallest rectangle holding every pixel that differs between the two.

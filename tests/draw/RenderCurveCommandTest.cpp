@@ -5,6 +5,7 @@
 #include "render/CurveCommand.h"
 #include "render/SampleDay.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vx30 {
@@ -109,8 +112,8 @@ TEST_F(RenderCurveCommand, UnreadableRecordOrOutputIsAFailure) {
         std::string Output;
         const char* Message;
     } cases[] = {
-        {PathOf("missing.rec"), png, "no such file"},
-        {dir_.path().toStdString(), png, "not a readable file"},
+        {PathOf("missing.rec"), png, "No such file or directory"},
+        {dir_.path().toStdString(), png, "not a regular file (a folder)"},
         {day_, PathOf("no/such/folder/x.png"), "cannot write"},
     };
     for (const auto& c : cases) {
@@ -181,9 +184,42 @@ TEST_F(RenderCurveCommand, ProgramWritesASampleDayAndDrawsIt) {
     const auto missing =
         start({"curve", "--record", QString::fromStdString(PathOf("none.rec")), "-o", png});
     EXPECT_EQ(missing.Code, 1);
-    EXPECT_NE(missing.Err.find("no such file"), std::string::npos) << missing.Err;
+    EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos) << missing.Err;
 }
 #endif
+
+// A FIFO given as the day file is refused at once instead of waiting for a
+// writer; a FIFO given as the output stays one, and an output that is a link
+// to a picture elsewhere stays a link while that picture is replaced.
+TEST_F(RenderCurveCommand, ReadsAndWritesOnlyRegularFiles) {
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#ifdef VX30_RENDER_EXECUTABLE
+    const Outcome fromFifo = drawtest::RunRenderProgram(
+        {"curve", "--record", QString::fromStdString(fifo), "-o", dir_.filePath("x.png")});
+    EXPECT_EQ(fromFifo.Code, 1);
+    EXPECT_NE(fromFifo.Err.find("not a regular file"), std::string::npos) << fromFifo.Err;
+#endif
+    const Outcome toFifo = Render({"curve", "--record", day_, "-o", fifo});
+    EXPECT_EQ(toFifo.Code, 1);
+    EXPECT_NE(toFifo.Err.find("not a regular file"), std::string::npos) << toFifo.Err;
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("kept"));
+    QFile old(dir_.filePath("kept/graph.png"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const std::string link = PathOf("graph.png");
+    ASSERT_EQ(::symlink("kept/graph.png", link.c_str()), 0);
+    const Outcome throughLink = Render({"curve", "--record", day_, "-o", link});
+    ASSERT_EQ(throughLink.Code, 0) << throughLink.Err;
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(QImage(dir_.filePath("kept/graph.png")).size(), QSize(926, 529));
+}
 
 } // namespace
 } // namespace vx30

@@ -212,6 +212,7 @@ TEST_F(CurveFileTest, AFileThatCannotBeReadLeavesThePageLiveAndUndrawn) {
     for (const std::string& bad : {temp.Path() + "/gone.rec", temp.Path()}) {
         const CurveFileLoadResult load = LoadCurveFile(recorder, bad);
         EXPECT_FALSE(load.Viewing) << bad;
+        EXPECT_FALSE(load.LoadError.empty()) << bad;
         EXPECT_FALSE(load.Redraw.Axes || load.Redraw.Curve) << bad;
         EXPECT_FALSE(recorder.ViewingFile);
         EXPECT_EQ(recorder.CurveView.History_Date, "");

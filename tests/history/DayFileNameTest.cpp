@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 
 namespace vx30 {
@@ -82,7 +84,14 @@ TEST(CreateRecordFolder, CreatesMissingParentsAndAcceptsAnExistingFolder) {
 TEST(CreateRecordFolder, FailsWhenAFileStandsInTheWay) {
     support::TempFolder temp;
     support::WriteBytes(temp.Path() + "/Record", {1, 2, 3});
-    EXPECT_FALSE(CreateRecordFolder(temp.Path()));
+    support::WriteBytes(temp.Path() + "/program", {4});
+    // The file as the Record folder itself, and as a parent of it.
+    for (const std::string& program : {temp.Path(), temp.Path() + "/program/sub"}) {
+        SCOPED_TRACE(program);
+        errno = 0;
+        EXPECT_FALSE(CreateRecordFolder(program));
+        EXPECT_EQ(errno, ENOTDIR); // what the user is told
+    }
 }
 
 } // namespace

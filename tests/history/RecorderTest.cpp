@@ -5,12 +5,17 @@
 #include "history/RecordSample.h"
 #include "session/ProgramState.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx30 {
 namespace {
@@ -59,6 +64,16 @@ protected:
         auto record = std::make_unique<CurveRecord>();
         LoadRecordFile(DayFile(day), *record);
         return record;
+    }
+
+    // What the Record folder holds: the day files and no temporary file.
+    std::vector<std::string> RecordFolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path() + "/Record")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     support::TempFolder temp;
@@ -110,8 +125,8 @@ TEST_F(RecorderTest, SavesWhenATenMinuteBlockBegins) {
     for (const auto& t : ticks) {
         EXPECT_EQ(TickAt(t.time).Save, t.save) << t.time.Minute << ":" << t.time.Second;
     }
-    EXPECT_FALSE(std::filesystem::exists(DayFile(5) + ".tmp"));
     EXPECT_EQ(std::filesystem::file_size(DayFile(5)), CurveRecordSize);
+    EXPECT_EQ(RecordFolderNames(), std::vector<std::string>{"20120305-AB12.rec"});
     auto file = FileRecord(5);
     EXPECT_EQ(file->Presence[Slot(12, 20, 1)], 1);
     EXPECT_EQ(file->Presence[Slot(12, 20, 2)], 0) << "recorded after the last save";
@@ -122,13 +137,16 @@ TEST_F(RecorderTest, FailedSaveIsRetriedByTheNextSaveAndKeepsTheOldFile) {
     TickAt(At(5, 12, 10, 0));
     const std::vector<uint8_t> good = support::ReadBytes(DayFile(5));
 
-    std::filesystem::create_directory(DayFile(5) + ".tmp");
     TickAt(At(5, 12, 19, 59));
-    EXPECT_EQ(TickAt(At(5, 12, 20, 0)).Save, DaySave::Failed);
+    {
+        support::FileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.Ok());
+        EXPECT_EQ(TickAt(At(5, 12, 20, 0)).Save, DaySave::Failed);
+    }
     EXPECT_EQ(support::ReadBytes(DayFile(5)), good);
     EXPECT_EQ(state.LiveRecord->Presence[Slot(12, 20, 0)], 1) << "recording goes on in memory";
+    EXPECT_EQ(RecordFolderNames(), std::vector<std::string>{"20120305-AB12.rec"});
 
-    std::filesystem::remove(DayFile(5) + ".tmp");
     EXPECT_EQ(TickAt(At(5, 12, 30, 0)).Save, DaySave::Saved);
     auto file = FileRecord(5);
     EXPECT_EQ(file->Presence[Slot(12, 19, 59)], 1);
@@ -255,7 +273,8 @@ TEST_F(RecorderTest, ReArmingKeepsTheSamplesSinceTheLastSave) {
 TEST_F(RecorderTest, ReArmingWithAFailedSaveKeepsTheLiveRecord) {
     ArmAt(At(5, 12, 0, 0));
     TickAt(At(5, 12, 0, 1));
-    std::filesystem::create_directory(DayFile(5) + ".tmp");
+    support::FileSizeLimit fullDisk(4096);
+    ASSERT_TRUE(fullDisk.Ok());
     const ArmResult again = ArmAt(At(5, 12, 0, 3));
     EXPECT_EQ(again.PreviousSave, DaySave::Failed);
     EXPECT_FALSE(again.Reloaded);
@@ -297,6 +316,101 @@ TEST_F(RecorderTest, TickDrivesTheCurvePageWhileItShowsTheLiveRecord) {
     EXPECT_TRUE(newDay.Redraw.Axes);
     EXPECT_TRUE(newDay.Redraw.Curve);
     EXPECT_EQ(state.CurveView.ScrollPosition, 0);
+}
+
+// Today's day file exists but cannot be read: recording onto it would put
+// this connection's samples alone in its place. The link goes on; nothing
+// is recorded or saved, and the thing in the file's place is left as it is.
+TEST_F(RecorderTest, ADayFileThatCannotBeReadIsNeitherArmedOntoNorReplaced) {
+    const struct {
+        const char* What;
+        std::function<void(const std::string&)> Make;
+        bool Root; // the case holds for root too
+    } cases[] = {
+        {"a folder",
+         [](const std::string& path) {
+             ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+             support::WriteBytes(path + "/inside", {7});
+         },
+         true},
+        {"a link to a device",
+         [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }, true},
+        {"a file without read permission",
+         [](const std::string& path) {
+             support::WriteBytes(path, {1, 2, 3});
+             ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (!c.Root && ::geteuid() == 0) {
+            continue; // root reads any file
+        }
+        support::TempFolder folder;
+        ASSERT_TRUE(CreateRecordFolder(folder.Path()));
+        const std::string path = DayFilePath(folder.Path(), At(5, 0, 0, 0), "AB12");
+        c.Make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+        ProgramState s;
+        s.Identity.BarcodeNo = "AB12";
+        s.LinkTimerRunning = true;
+        s.LiveRecord->Presence[Slot(1, 0, 0)] = 1;
+        clock.SetNow(At(5, 10, 9, 58));
+        const ArmResult arm = ArmRecording(s, s.Identity.BarcodeNo, clock, folder.Path());
+        EXPECT_EQ(arm.Load, RecordFileLoad::Failed);
+        EXPECT_FALSE(arm.LoadError.empty());
+        EXPECT_FALSE(s.RecordArmed);
+        EXPECT_EQ(s.RecordFileName, path) << "named, so that the user can be told which";
+        EXPECT_EQ(s.LiveRecord->Presence[Slot(1, 0, 0)], 0);
+
+        clock.SetNow(At(5, 10, 9, 59));
+        EXPECT_FALSE(RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path()).Sampled);
+        clock.SetNow(At(5, 10, 10, 0));
+        EXPECT_EQ(RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path()).Save, DaySave::NotAttempted);
+        EXPECT_EQ(DisarmRecording(s), DaySave::NotAttempted);
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
+}
+
+// The same at midnight: the old day is saved, the new day's file that cannot
+// be read is left alone and nothing is recorded, and the day after that is
+// recorded again.
+TEST_F(RecorderTest, ANewDaysFileThatCannotBeReadWaitsForTheNextDay) {
+    ASSERT_EQ(::mkdir(DayFile(6).c_str(), 0755), 0);
+    ArmAt(At(5, 23, 59, 58));
+    TickAt(At(5, 23, 59, 59));
+
+    const RecordTickResult midnight = TickAt(At(6, 0, 0, 0));
+    EXPECT_TRUE(midnight.DayChanged);
+    EXPECT_EQ(midnight.Save, DaySave::Saved);
+    EXPECT_EQ(midnight.Load, RecordFileLoad::Failed);
+    EXPECT_FALSE(midnight.LoadError.empty());
+    EXPECT_FALSE(midnight.Sampled);
+    EXPECT_FALSE(state.RecordArmed);
+    EXPECT_EQ(FileRecord(5)->Presence[Slot(23, 59, 59)], 1);
+
+    EXPECT_FALSE(TickAt(At(6, 0, 0, 1)).Sampled);
+    EXPECT_EQ(TickAt(At(6, 0, 10, 0)).Save, DaySave::NotAttempted);
+    EXPECT_TRUE(std::filesystem::is_directory(DayFile(6)));
+
+    const RecordTickResult nextDay = TickAt(At(7, 0, 0, 3));
+    EXPECT_TRUE(nextDay.DayChanged);
+    EXPECT_EQ(nextDay.Load, RecordFileLoad::Missing);
+    EXPECT_TRUE(nextDay.Sampled);
+    EXPECT_TRUE(state.RecordArmed);
+    EXPECT_EQ(state.RecordFileName, DayFile(7));
+    EXPECT_EQ(DisarmRecording(state), DaySave::Saved);
+    EXPECT_EQ(FileRecord(7)->Presence[3], 1);
+    EXPECT_TRUE(std::filesystem::is_directory(DayFile(6)));
 }
 
 } // namespace

@@ -116,8 +116,10 @@ QImage RenderContactSheet() {
     PictureRow(sheet, CommunicationFrames(), 2);
     PictureRow(sheet, StopFrames(), 2);
 
-    Heading(sheet, QStringLiteral("Logo 287x60, About logo 300x164, splash logo 530x110"));
-    PictureRow(sheet, {MakerLogo(), AboutLogo()}, 1);
+    Heading(sheet,
+            QStringLiteral(
+                "Logo 287x60, About logo 300x164, maker's works 200x134, splash logo 530x110"));
+    PictureRow(sheet, {MakerLogo(), AboutLogo(), MakerBuilding()}, 1);
     PictureRow(sheet, {SplashLogo()}, 1);
     PictureRow(sheet, {SplashLogo()}, 1, Qt::white);
 

@@ -198,6 +198,7 @@ TEST(Pictures, LogosRenderAtTheirSizes) {
         {"MakerLogo", MakerLogo(), QSize(287, 60)},
         {"SplashLogo", SplashLogo(), QSize(530, 110)},
         {"AboutLogo", AboutLogo(), QSize(300, 164)},
+        {"MakerBuilding", MakerBuilding(), QSize(200, 134)},
         {"PageBackground", PageBackground(), QSize(1010, 610)},
     };
     for (const PictureCase& picture : cases) {
@@ -211,6 +212,8 @@ TEST(Pictures, LogosRenderAtTheirSizes) {
     EXPECT_EQ(qAlpha(MakerLogo().pixel(286, 0)), 0);
     EXPECT_EQ(qAlpha(SplashLogo().pixel(0, 0)), 0);
     EXPECT_EQ(OpaquePixels(PageBackground()), 1010 * 610);
+    // The maker's works are a picture in a frame, filled to its edges.
+    EXPECT_EQ(OpaquePixels(MakerBuilding()), 200 * 134);
 }
 
 TEST(Pictures, IndicatorFramesAnimate) {

@@ -22,7 +22,7 @@ Bytes Controller(const LinkRig& rig, uint16_t address, int32_t n) {
     return Bytes(memory, memory + n);
 }
 
-Bytes Picture(const ProgramState& state) {
+Bytes CoverBytes(const ProgramState& state) {
     return Bytes(state.CoverPicture, state.CoverPicture + CoverPictureSize);
 }
 
@@ -80,14 +80,14 @@ TEST(LinkPicture, DownloadReadsTheMarkerThenEveryBlockInOrder) {
 
     ASSERT_TRUE(rig.session.StartPictureDownload());
     EXPECT_FALSE(rig.state.PictureLoaded);
-    EXPECT_EQ(Picture(rig.state), Bytes(CoverPictureSize, 0)); // blanked and shown
+    EXPECT_EQ(CoverBytes(rig.state), Bytes(CoverPictureSize, 0)); // blanked and shown
     EXPECT_EQ(rig.events.Cover, 1);
     ASSERT_TRUE(rig.RunUntil([&] { return Finished(rig); }, 30000));
 
     auto expected = Blocks(FunctionCode::ReadMemory);
     expected.insert(expected.begin(), {FunctionCode::ReadMemory, 2, 0x06FE});
     EXPECT_TRUE(PictureRequests(rig, from) == expected);
-    EXPECT_EQ(Picture(rig.state), Controller(rig, 0x0700, CoverPictureSize));
+    EXPECT_EQ(CoverBytes(rig.state), Controller(rig, 0x0700, CoverPictureSize));
     EXPECT_EQ(rig.state.PictureState, LampColour::Lime);
     EXPECT_EQ(rig.events.Lamps, std::vector<LampColour>({LampColour::Green, LampColour::Lime}));
     EXPECT_EQ(rig.events.Progress, Counting(160));
@@ -119,7 +119,7 @@ TEST(LinkPicture, UploadWritesEveryBlockThenTheMarker) {
     EXPECT_TRUE(PictureRequests(rig, from) == expected);
     EXPECT_EQ(rig.SentSince(from, FunctionCode::WriteMemory).back().Frame[9], 200);
     EXPECT_EQ(rig.SentSince(from, FunctionCode::WriteMemory).back().Frame[10], 115);
-    EXPECT_EQ(Controller(rig, 0x0700, CoverPictureSize), Picture(rig.state));
+    EXPECT_EQ(Controller(rig, 0x0700, CoverPictureSize), CoverBytes(rig.state));
     EXPECT_TRUE(rig.model.HoldsUserPicture());
     EXPECT_EQ(rig.state.PictureState, LampColour::Lime);
     EXPECT_EQ(rig.events.Progress, Counting(160));
@@ -155,9 +155,10 @@ TEST(LinkPicture, DefaultWritesTheBuiltInMarker) {
 struct GiveUpCase {
     const char* name;
     bool userPicture;
-    bool loseWrites;
+    uint8_t lostCode; // requests of this code never reach the controller; 0 none
     bool (*start)(LinkContext&);
     PictureRequest repeated;
+    bool markerEmpty; // the red end is known to come from a marker reading 0, 0
 };
 
 class LinkPictureGiveUp : public ::testing::TestWithParam<GiveUpCase> {};
@@ -166,8 +167,9 @@ TEST_P(LinkPictureGiveUp, FiveUnconfirmedRequestsEndTheActionRed) {
     sim::ModelSettings settings;
     settings.UserPicture = GetParam().userPicture;
     LinkRig rig(settings);
-    if (GetParam().loseWrites) {
-        rig.tap.rewrite = [](Bytes& frame) { return frame[1] != FunctionCode::WriteMemory; };
+    if (GetParam().lostCode != 0) {
+        const uint8_t lost = GetParam().lostCode;
+        rig.tap.rewrite = [lost](Bytes& frame) { return frame[1] != lost; };
     }
     ASSERT_TRUE(rig.ConnectAndPoll());
     rig.state.PictureLoaded = true;
@@ -179,6 +181,7 @@ TEST_P(LinkPictureGiveUp, FiveUnconfirmedRequestsEndTheActionRed) {
     EXPECT_TRUE(PictureRequests(rig, from) == std::vector<PictureRequest>(5, GetParam().repeated));
     EXPECT_EQ(rig.state.PictureState, LampColour::Red);
     EXPECT_EQ(rig.events.Lamps.back(), LampColour::Red);
+    EXPECT_EQ(rig.state.PictureMarkerEmpty, GetParam().markerEmpty);
     EXPECT_EQ(rig.state.CommunicationState, LinkState::Polling);
     const size_t after = rig.tap.Sent.size();
     rig.RunFor(2000);
@@ -191,19 +194,30 @@ INSTANTIATE_TEST_SUITE_P(Controllers, LinkPictureGiveUp,
                              // The marker reads 0, 0: the controller holds no picture to download.
                              GiveUpCase{"noPictureToDownload",
                                         false,
-                                        false,
+                                        0,
                                         StartPictureDownload,
-                                        {FunctionCode::ReadMemory, 2, 0x06FE}},
+                                        {FunctionCode::ReadMemory, 2, 0x06FE},
+                                        true},
+                             // The same five unanswered marker reads, but
+                             // no answer said the controller holds none.
+                             GiveUpCase{"downloadLostOnTheLine",
+                                        true,
+                                        FunctionCode::ReadMemory,
+                                        StartPictureDownload,
+                                        {FunctionCode::ReadMemory, 2, 0x06FE},
+                                        false},
                              GiveUpCase{"uploadLostOnTheLine",
                                         true,
-                                        true,
+                                        FunctionCode::WriteMemory,
                                         StartPictureUpload,
-                                        {FunctionCode::WriteMemory, 60, 0x0700}},
+                                        {FunctionCode::WriteMemory, 60, 0x0700},
+                                        false},
                              GiveUpCase{"defaultLostOnTheLine",
                                         true,
-                                        true,
+                                        FunctionCode::WriteMemory,
                                         StartDefaultPicture,
-                                        {FunctionCode::WriteMemory, 2, 0x06FE}}),
+                                        {FunctionCode::WriteMemory, 2, 0x06FE},
+                                        false}),
                          [](const ::testing::TestParamInfo<GiveUpCase>& info) {
                              return info.param.name;
                          });
@@ -345,6 +359,49 @@ TEST(LinkPicture, ButtonsActOnlyWhilePolling) {
     EXPECT_EQ(rig.state.PictureAction, Picture::None);
     EXPECT_EQ(rig.events.Lamps,
               std::vector<LampColour>({LampColour::Green, LampColour::Green, LampColour::Red}));
+}
+
+// What a refused button says, by what keeps the action from starting; the
+// link is looked at before the loaded picture.
+TEST(LinkPicture, ARefusedActionSaysWhy) {
+    struct Case {
+        bool timerRunning;
+        LinkState state;
+        bool loaded;
+        vx30::Picture action;
+        PictureRefusal expected;
+    };
+    const Case cases[] = {
+        {false, LinkState::Closed, true, Picture::Download, PictureRefusal::LinkStopped},
+        {false, LinkState::Polling, true, Picture::Default, PictureRefusal::LinkStopped},
+        {false, LinkState::Closed, false, Picture::Upload, PictureRefusal::LinkStopped},
+        {true, LinkState::Connecting, true, Picture::Download, PictureRefusal::NotPolling},
+        {true, LinkState::ReadingIdentity, true, Picture::Upload, PictureRefusal::NotPolling},
+        {true, LinkState::WritingParameters, true, Picture::Default,
+         PictureRefusal::WritingParameters},
+        {true, LinkState::WritingParameters, false, Picture::Upload,
+         PictureRefusal::WritingParameters},
+        {true, LinkState::Polling, false, Picture::Upload, PictureRefusal::NoPictureLoaded},
+        {true, LinkState::Polling, false, Picture::Download, PictureRefusal::None},
+        {true, LinkState::Polling, false, Picture::Default, PictureRefusal::None},
+        {true, LinkState::Polling, true, Picture::Upload, PictureRefusal::None},
+    };
+    using Click = bool (*)(LinkContext&);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "state " << c.state << " action " << c.action
+                     << (c.timerRunning ? " running" : " stopped") << (c.loaded ? " loaded" : ""));
+        LinkRig rig;
+        rig.state.LinkTimerRunning = c.timerRunning;
+        rig.state.CommunicationState = c.state;
+        rig.state.PictureLoaded = c.loaded;
+        EXPECT_EQ(PictureActionRefusal(rig.state, c.action), c.expected);
+        // The buttons go by the same rule.
+        const Click click = c.action == Picture::Download ? StartPictureDownload
+                            : c.action == Picture::Upload ? StartPictureUpload
+                                                          : StartDefaultPicture;
+        EXPECT_EQ(click(rig.link), c.expected == PictureRefusal::None);
+    }
 }
 
 } // namespace

@@ -73,8 +73,9 @@ TEST_F(CoverBitmapReadTest, TopDownRowsStayInTheirOrder) {
     EXPECT_TRUE(RowIs(239, 239));
 }
 
-TEST_F(CoverBitmapReadTest, TheLaterHeaderFormsReadAlike) {
-    for (uint32_t infoSize : {52u, 56u, 108u, 124u}) {
+TEST_F(CoverBitmapReadTest, EveryHeaderFormReadsAlike) {
+    // 12 is the old BITMAPCOREHEADER, 40 BITMAPINFOHEADER, the rest extend it.
+    for (uint32_t infoSize : {12u, 40u, 52u, 56u, 108u, 124u}) {
         SCOPED_TRACE(infoSize);
         BitmapFields fields;
         fields.infoSize = infoSize;
@@ -87,13 +88,78 @@ TEST_F(CoverBitmapReadTest, TheLaterHeaderFormsReadAlike) {
     }
 }
 
-TEST_F(CoverBitmapReadTest, TheColourTableDoesNotChangeTheBits) {
-    // White as index 0 and black as index 1: the indices still go in unchanged.
+// The file's colour table comes back for showing the picture; the bits stay
+// the colour indices whatever colours the table gives them.
+struct PaletteCase {
+    const char* name;
+    uint32_t infoSize;
+    uint32_t paletteEntries; // also the colour count stated (0 for the old header)
+    uint32_t fileRgb[2];
+    CoverPictureColours shown;
+};
+
+const PaletteCase PaletteCases[] = {
+    {"default table", 40, 2, {0x000000, 0xFFFFFF}, {{0x000000, 0xFFFFFF}}},
+    {"white as index 0", 40, 2, {0xFFFFFF, 0x000000}, {{0xFFFFFF, 0x000000}}},
+    {"two colours, channel order", 40, 2, {0x123456, 0xABCDEF}, {{0x123456, 0xABCDEF}}},
+    {"one entry: index 1 keeps white", 40, 1, {0x808080, 0}, {{0x808080, 0xFFFFFF}}},
+    {"after a V5 header", 124, 2, {0xFFFFFF, 0x000000}, {{0xFFFFFF, 0x000000}}},
+    {"old header, 3-byte entries", 12, 2, {0xFFFFFF, 0x102030}, {{0xFFFFFF, 0x102030}}},
+};
+
+TEST_F(CoverBitmapReadTest, TheColourTableComesBackAndLeavesTheBits) {
+    support::TempFolder folder;
+    for (const PaletteCase& c : PaletteCases) {
+        SCOPED_TRACE(c.name);
+        BitmapFields fields;
+        fields.infoSize = c.infoSize;
+        fields.paletteEntries = c.paletteEntries;
+        fields.coloursUsed = c.infoSize == 12 ? 0 : c.paletteEntries;
+        fields.paletteRgb[0] = c.fileRgb[0];
+        fields.paletteRgb[1] = c.fileRgb[1];
+        const std::vector<uint8_t> bytes = BitmapBytes(fields);
+
+        std::memset(picture, Untouched, sizeof picture);
+        const CoverBitmapResult decoded = Decode(bytes);
+        ASSERT_EQ(decoded.Status, CoverBitmapStatus::Loaded) << decoded.Error;
+        EXPECT_EQ(decoded.Colours, c.shown);
+        EXPECT_TRUE(RowIs(0, 239));
+        EXPECT_TRUE(RowIs(239, 0));
+
+        // The file reader reads the palette on its own, past the header bytes.
+        const std::string path = folder.File("palette.bmp");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        std::memset(picture, Untouched, sizeof picture);
+        const CoverBitmapResult read = ReadCoverBitmap(path, picture);
+        ASSERT_EQ(read.Status, CoverBitmapStatus::Loaded) << read.Error;
+        EXPECT_EQ(read.Colours, c.shown);
+        EXPECT_TRUE(RowIs(0, 239));
+    }
+}
+
+TEST_F(CoverBitmapReadTest, TheOldHeaderHoldsItsSizesInSixteenBits) {
     BitmapFields fields;
-    fields.paletteColour[0] = 0xFF;
-    fields.paletteColour[1] = 0x00;
-    ASSERT_EQ(Decode(BitmapBytes(fields)).Status, CoverBitmapStatus::Loaded);
-    EXPECT_TRUE(RowIs(0, 239));
+    fields.infoSize = 12;
+    fields.coloursUsed = 0;
+    const CoverBitmapResult result = Decode(BitmapBytes(fields));
+    ASSERT_EQ(result.Status, CoverBitmapStatus::Loaded) << result.Error;
+    EXPECT_EQ(result.Header.Width, 320);
+    EXPECT_EQ(result.Header.Height, 240);
+    EXPECT_EQ(result.Header.PixelOffset, 14u + 12 + 6);
+    EXPECT_FALSE(result.Header.TopDown);
+
+    // Its largest sizes are a sound bitmap of another format, not a cover picture.
+    fields.width = 0xFFFF;
+    fields.height = 0xFFFF;
+    fields.rows = 0;
+    std::memset(picture, Untouched, sizeof picture);
+    const CoverBitmapResult big = Decode(BitmapBytes(fields));
+    EXPECT_EQ(big.Status, CoverBitmapStatus::WrongFormat) << big.Error;
+    EXPECT_EQ(big.Header.Width, 0xFFFF);
+    EXPECT_EQ(big.Header.Height, 0xFFFF);
+    EXPECT_TRUE(PictureUntouched());
 }
 
 TEST_F(CoverBitmapReadTest, RowsAreTakenFromThePixelOffsetAfterAGap) {
@@ -173,8 +239,21 @@ const HostileCase HostileCases[] = {
     {"empty file", nullptr, [](std::vector<uint8_t>& b) { b.clear(); }, "too short"},
     {"only a file header", nullptr, [](std::vector<uint8_t>& b) { b.resize(14); }, "too short"},
     {"no signature", nullptr, [](std::vector<uint8_t>& b) { b[1] = 'A'; }, "signature"},
-    {"OS/2 header", [](BitmapFields& f) { f.infoSize = 12; }, nullptr, "OS/2"},
-    {"unknown header size", [](BitmapFields& f) { f.infoSize = 64; }, nullptr, "header size"},
+    {"OS/2 2.x header", [](BitmapFields& f) { f.infoSize = 64; }, nullptr, "header size"},
+    {"unknown header size", [](BitmapFields& f) { f.infoSize = 20; }, nullptr, "header size"},
+    {"file ends inside the old header", [](BitmapFields& f) { f.infoSize = 12; },
+     [](std::vector<uint8_t>& b) { b.resize(14 + 8); }, "inside its bitmap header"},
+    {"old header, zero width", [](BitmapFields& f) { f.infoSize = 12, f.width = 0; }, nullptr,
+     "width"},
+    {"old header, zero height", [](BitmapFields& f) { f.infoSize = 12, f.height = 0; }, nullptr,
+     "height"},
+    {"old header, no planes", [](BitmapFields& f) { f.infoSize = 12, f.planes = 0; }, nullptr,
+     "planes"},
+    {"old header, offset inside its 3-byte palette",
+     [](BitmapFields& f) { f.infoSize = 12, f.pixelOffset = 14 + 12 + 4; }, nullptr,
+     "inside the palette"},
+    {"old header, rows missing", [](BitmapFields& f) { f.infoSize = 12, f.rows = 239; }, nullptr,
+     "truncated"},
     {"header size past everything", nullptr,
      [](std::vector<uint8_t>& b) { test::PutLittle(b, 14, 0xFFFFFFFFu, 4); }, "header size"},
     {"file ends inside the V5 header", [](BitmapFields& f) { f.infoSize = 124; },

@@ -1,12 +1,13 @@
 #include "platform/IniFile.h"
 
+#include "support/ChildRun.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,36 +108,13 @@ TEST_F(IniFileTest, RefusedTextsLeaveTheFileAlone) {
     EXPECT_EQ(folder.Read("s.ini"), "[S]\nk=1\n");
 }
 
-// Holds the file-size limit low for one scope, so that writing the new
-// file fails part way, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
-
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
     const std::string original = "[VX-30 Setting]\nLanguage Select=2\n" + std::string(100, ';');
     folder.Write("s.ini", original);
     const IniFile file(folder.File("s.ini"));
     IniWriteResult written;
     {
-        FileSizeLimit limit(64);
+        support::FileSizeLimit limit(64);
         ASSERT_TRUE(limit.Ok());
         written = file.WriteString("VX-30 Setting", "Language Select", "1");
     }
@@ -155,6 +133,78 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
     const IniFile file(folder.File("s.ini"));
     EXPECT_FALSE(file.WriteString("S", "k", "2").Ok);
     EXPECT_EQ(folder.Read("s.ini"), "[S]\nk=1\n");
+}
+
+// What a settings or language file's name may point at instead of a small
+// text file. Each read is made in a child process with a deadline and a
+// memory cap: a FIFO must not block the program and /dev/zero must not fill
+// its memory. Writing must leave the thing as it was.
+TEST_F(IniFileTest, ReadsAndWritesRefuseWhatIsNotASmallRegularFile) {
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    {
+        std::ofstream big(folder.File("big.ini"), std::ios::binary);
+        big << "[S]\nk=1\n" << std::string(5 << 20, ';');
+    }
+    const struct {
+        std::string Path;
+        const char* Why;
+    } cases[] = {
+        {folder.File("fifo"), "not a regular file"},
+        {folder.File("zero"), "not a regular file"},
+        {folder.File("to-fifo"), "not a regular file"},
+        {folder.File("big.ini"), "larger than 4 MiB"},
+    };
+    ASSERT_EQ(::symlink("/dev/zero", folder.File("zero").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.File("fifo").c_str(), folder.File("to-fifo").c_str()), 0);
+    for (const auto& c : cases) {
+        const support::ChildRun run = support::RunInChild([&]() -> std::string {
+            const IniFile file(c.Path);
+            std::string content = "junk";
+            std::string reason;
+            if (file.ReadContent(content, reason) != IniReadStatus::Failed) {
+                return "read as a settings file";
+            }
+            if (!content.empty()) {
+                return "content left behind";
+            }
+            if (reason.find(c.Why) == std::string::npos) {
+                return "reason: " + reason;
+            }
+            if (file.ReadString("S", "k", "d") != "d") {
+                return "a value was read";
+            }
+            const IniWriteResult written = file.WriteString("S", "k", "2");
+            if (written.Ok || written.Error.find(c.Why) == std::string::npos) {
+                return "write: " + written.Error;
+            }
+            return "";
+        });
+        EXPECT_TRUE(run.Passed) << c.Path << ": " << run.Message;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.File("fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::lstat(folder.File("zero").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat(folder.File("big.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 8 + (5 << 20));
+}
+
+// A settings file kept elsewhere and linked into the program folder stays
+// linked: the new text goes to the file the link names.
+TEST_F(IniFileTest, WriteGoesThroughASymbolicLinkToItsFile) {
+    ASSERT_EQ(::mkdir(folder.File("elsewhere").c_str(), 0755), 0);
+    folder.Write("elsewhere/s.ini", "[S]\nk=1\n");
+    ASSERT_EQ(::symlink("elsewhere/s.ini", folder.File("s.ini").c_str()), 0);
+
+    const IniFile file(folder.File("s.ini"));
+    const IniWriteResult written = file.WriteString("S", "k", "2");
+    ASSERT_TRUE(written.Ok) << written.Error;
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.File("s.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(folder.Read("elsewhere/s.ini"), "[S]\nk=2\n");
+    EXPECT_EQ(file.ReadString("S", "k", ""), "2");
 }
 
 } // namespace

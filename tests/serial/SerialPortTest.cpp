@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 #include "serial/SerialPoll.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -128,7 +130,7 @@ TEST(SerialPort, OpenFailuresNameTheirStep) {
         std::string operation;
     } cases[] = {
         {"/nonexistent/ttyUSB9", "38400", "open"},
-        {"/dev/null", "38400", "read settings"},
+        {"/dev/null", "38400", "not a serial port"},
         {"", "12345", "unsupported baud rate"},
     };
     PseudoTerminal pty;
@@ -147,6 +149,28 @@ TEST(SerialPort, OpenFailuresNameTheirStep) {
     // The refused baud rate left no lock or exclusive flag behind.
     SerialPort port;
     EXPECT_TRUE(port.Open(Texts(pty.Path()))) << SerialErrorText(port.LastError());
+}
+
+// A path mistyped or mixed up with a file: the message names the mistake,
+// not the ioctl that tripped over it.
+TEST(SerialPort, APathThatIsNoTerminalIsNotASerialPort) {
+    support::TempFolder folder;
+    folder.Write("settings.ini", "[x]\n");
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    for (const std::string& path : {folder.File("settings.ini"), folder.File("fifo"),
+                                    std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        SerialPort port;
+        EXPECT_FALSE(port.Open(Texts(path)));
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(port.LastError().Operation, NotASerialPort);
+        EXPECT_EQ(SerialErrorText(path, port.LastError()), path + " is not a serial port");
+    }
+    // Other failures keep their step and the system's reason.
+    SerialPort port;
+    EXPECT_FALSE(port.Open(Texts(folder.Path())));
+    EXPECT_EQ(SerialErrorText(folder.Path(), port.LastError()),
+              folder.Path() + ": open: Is a directory");
 }
 
 TEST(SerialPort, WritesAndReadsThroughThePseudoTerminal) {

@@ -51,6 +51,11 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
                        "--noise",
                        "7",
                        "--stuck-test-mode",
+                       "--firmware",
+                       "\x1b[2J",
+                       "--barcode",
+                       "AB\x9b"
+                       "1",
                        "--verbose"},
                       options, error))
         << error;
@@ -70,6 +75,10 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(options.Faults.NoiseBytes, 7);
     EXPECT_TRUE(options.Faults.StuckTestMode);
     EXPECT_TRUE(options.Verbose);
+    EXPECT_EQ(std::string(options.Settings.FirmwareVersion, 4), "\x1b[2J");
+    EXPECT_EQ(std::string(options.Settings.BarcodeNumber, 12), std::string("AB\x9b"
+                                                                           "1\0\0\0\0\0\0\0\0",
+                                                                           12));
 }
 
 TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
@@ -87,6 +96,10 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         {"--port", ""},
         {"--frobnicate"},
         {"--link", "/tmp/a", "--port", "/dev/ttyS0"},
+        {"--firmware", "2.100"},
+        {"--firmware", ""},
+        {"--barcode", "VX30240600170"},
+        {"--barcode"},
     };
     for (const auto& arguments : cases) {
         SimOptions options;
@@ -99,9 +112,11 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
 TEST(SimOptions, HelpNamesEveryOption) {
     const std::string usage = SimUsage();
     for (const char* option :
-         {"--link", "--port", "--slave", "--adtc", "--alert", "--seed", "--no-pacing", "--silent",
-          "--drop-every", "--corrupt-every", "--omit-spn", "--short-write-ack", "--no-picture",
-          "--latency", "--noise", "--stuck-test-mode", "--verbose", "--help"}) {
+         {"--link",       "--port",          "--slave",     "--adtc",
+          "--alert",      "--seed",          "--no-pacing", "--silent",
+          "--drop-every", "--corrupt-every", "--omit-spn",  "--short-write-ack",
+          "--no-picture", "--latency",       "--noise",     "--stuck-test-mode",
+          "--verbose",    "--firmware",      "--barcode",   "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -15,10 +16,12 @@ extern char** environ;
 namespace vx30::support {
 
 // vx30-sim started as a child process. The first line it prints is the
-// pseudo-terminal to open; it is killed when the object goes.
+// pseudo-terminal to open; it is killed when the object goes. Its standard
+// error (what --verbose logs) goes to errPath when one is given.
 class SimProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& arguments) {
+    explicit SimProcess(const std::vector<std::string>& arguments,
+                        const std::string& errPath = std::string()) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             return;
@@ -27,6 +30,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        if (!errPath.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         std::vector<std::string> all = {VX30_SIM_EXECUTABLE};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vx30 {
+
+enum class FileReadStatus {
+    Ok,
+    Missing, // nothing at all at the path
+    Failed,  // something is there but cannot be read as a file: Error says why
+};
+
+struct FileReadResult {
+    FileReadStatus Status = FileReadStatus::Failed;
+    // Why, for a person: the system's reason ("Permission denied"), "not a
+    // regular file (a FIFO)", "larger than 4 MiB" and the like; empty unless
+    // Failed.
+    std::string Error;
+};
+
+// Settings, language and other text files read whole. The language file is
+// about 22 KB; this leaves ample room while a wrong file name (a disk image,
+// a link to /dev/zero) cannot fill the memory.
+constexpr size_t TextFileSizeCap = size_t{4} << 20;
+
+// The whole regular file at path into content (empty unless Ok). Anything
+// else there (a FIFO, a device, a folder, a link to one of them, a link to
+// nothing) is Failed without waiting on it or reading from it, and so is a
+// file larger than cap.
+FileReadResult ReadWholeFile(const std::string& path, size_t cap, std::string& content);
+
+// The first size bytes of the regular file at path into bytes, or all of a
+// shorter one; length says how many (0 unless Ok). A longer file is not
+// refused: only its start is read. Anything but a regular file is refused as
+// by ReadWholeFile.
+FileReadResult ReadFileStart(const std::string& path, void* bytes, size_t size, size_t& length);
+
+// A size for a person: "4 MiB" for whole mebibytes, otherwise "N bytes".
+std::string SizeText(size_t bytes);
+
+} // namespace vx30

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vx30 {
+
+struct FileReplaceResult {
+    bool Ok = false;
+    // Why not, for a person, without the file's name: "not a regular file
+    // (a FIFO)", "Permission denied" and the like; empty when Ok.
+    std::string Error;
+};
+
+// Whether ReplaceFile would take path as its target, checked before any
+// work whose result would then have nowhere to go (a picture download).
+FileReplaceResult CheckReplaceable(const std::string& path);
+
+// Replaces the file at path with size bytes, atomically: they go to a new
+// temporary file beside it (created afresh, never through a link), which is
+// written whole, flushed to the disk, closed and renamed over the old one,
+// and the folder is flushed too. Path then holds either its old content or
+// all of the new; on failure the temporary file is removed.
+//
+// Only a regular file is replaced, or a new one made where nothing is: a
+// folder, FIFO, device or socket is refused before anything is written. A
+// symbolic link is written through: the regular file it leads to is
+// replaced, in that file's own folder, and the link stays; a link to
+// anything else, or to nothing, is refused. A file this process cannot both
+// read and write is refused too, as a plain write would be: what it holds
+// would be lost unseen. The new file keeps the old one's permission bits,
+// and its owner and group where the system allows.
+FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t size);
+
+} // namespace vx30
