@@ -189,8 +189,8 @@ void TVX30_Main::BuildControls() {
             [this] { state_.CurveView.CurvePageShown = FirstPage->currentWidget() == TabSheet2; });
     connect(FirstPage, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && FirstPage->currentWidget() == TabSheet7) {
-            if (auto* pages = FirstPage->findChild<QStackedWidget*>()) {
-                pages->setCurrentWidget(FirstPage->widget(index));
+            if (auto* stack = FirstPage->findChild<QStackedWidget*>()) {
+                stack->setCurrentWidget(FirstPage->widget(index));
             }
         }
     });

@@ -46,6 +46,13 @@ LinkSession::LinkSession(SessionSetup setup)
       random_(setup.Seed ? *setup.Seed : FreshSeed(this)),
       link_{*state_, device_, *clock_, random_, *this} {}
 
+LinkSession::LinkSession(std::string programFolder)
+    : LinkSession([&] {
+          SessionSetup setup;
+          setup.ProgramFolder = std::move(programFolder);
+          return setup;
+      }()) {}
+
 LinkSession::~LinkSession() = default;
 
 bool LinkSession::OpenPort(const SerialSettingTexts& texts, std::string& error) {

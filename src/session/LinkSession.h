@@ -41,6 +41,9 @@ struct SessionSetup {
 class LinkSession final : private LinkObserver {
 public:
     explicit LinkSession(SessionSetup setup = {});
+    // A session on its own port and the system clock, recording into the
+    // Record folder of programFolder.
+    explicit LinkSession(std::string programFolder);
     ~LinkSession() override;
     LinkSession(const LinkSession&) = delete;
     LinkSession& operator=(const LinkSession&) = delete;

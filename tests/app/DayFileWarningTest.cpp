@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Permission denied", false},
         DayFileCase{"NoDayFileYetGivesNoWarning", [](const std::string&) {}, nullptr, true}),
-    [](const ::testing::TestParamInfo<DayFileCase>& info) { return info.param.What; });
+    [](const ::testing::TestParamInfo<DayFileCase>& param) { return param.param.What; });
 
 } // namespace
 } // namespace vx30::apptest

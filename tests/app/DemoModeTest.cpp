@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(DemoMode, DemoStates,
                                            StateCase{2, true}, StateCase{3, false},
                                            StateCase{4, false}, StateCase{5, false},
                                            StateCase{6, true}, StateCase{7, false}),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                             return "State" + std::to_string(info.param.CommunicationState);
+                         [](const ::testing::TestParamInfo<StateCase>& param) {
+                             return "State" + std::to_string(param.param.CommunicationState);
                          });
 
 // The demo's trouble codes carry the long "Data valid but ..." texts, which
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(DemoMode, DemoCaptions,
                                            CaptionCase{"1", "進入展示模式", "停止展示模式"},
                                            CaptionCase{"2", "进入展示模式", "停止展示模式"},
                                            CaptionCase{"7", "Enter Demo Mode", "Stop Demo Mode"}),
-                         [](const ::testing::TestParamInfo<CaptionCase>& info) {
-                             return std::string("Language") + info.param.Language;
+                         [](const ::testing::TestParamInfo<CaptionCase>& param) {
+                             return std::string("Language") + param.param.Language;
                          });
 
 } // namespace

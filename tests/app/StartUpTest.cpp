@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         PartialFileCase{"NotANumberIsEnglish", "2x",
                         "[0]\nExit->Caption=Zero\n[2]\nExit->Caption=Two\n",
                         [](TVX30_Main& m) { return m.Exit->text(); }, "Zero"}),
-    [](const ::testing::TestParamInfo<PartialFileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PartialFileCase>& param) { return param.param.name; });
 
 TEST(StartUp, EmptyLanguageSelectIsWrittenAsZero) {
     ProgramFolder folder;

@@ -21,7 +21,7 @@ namespace {
 
 struct Controller {
     explicit Controller(const std::vector<std::string>& simArguments)
-        : sim(simArguments), session(SessionSetup{folder.Path()}) {
+        : sim(simArguments), session(folder.Path()) {
         CreateRecordFolder(folder.Path());
     }
 

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         NoAnswerCase{"portClosed", [](LinkRig& rig) { rig.port.Close(); }},
         NoAnswerCase{"noPort", [](LinkRig& rig) { rig.link.device = nullptr; }}),
-    [](const ::testing::TestParamInfo<NoAnswerCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NoAnswerCase>& param) { return param.param.name; });
 
 TEST(LinkConnect, ALostEchoAnswerIsSentAgainAfterASecond) {
     LinkRig rig;

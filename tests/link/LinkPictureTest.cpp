@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Controllers, LinkPictureGiveUp,
                                         StartDefaultPicture,
                                         {FunctionCode::WriteMemory, 2, 0x06FE},
                                         false}),
-                         [](const ::testing::TestParamInfo<GiveUpCase>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<GiveUpCase>& param) {
+                             return param.param.name;
                          });
 
 TEST(LinkPicture, APendingActionEndsRedWhenTheLinkStops) {

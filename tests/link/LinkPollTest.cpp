@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The alert's record is read in every cycle.
                       CycleCase{
                           "alert", WithCodes(5, true), {30, 34, 35, 36, 38}, {30, 34, 35, 36, 38}}),
-    [](const ::testing::TestParamInfo<CycleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CycleCase>& param) { return param.param.name; });
 
 TEST(LinkPoll, FortyFiveMissingRecordsTakeThreeRequestsInOneCycle) {
     LinkRig rig(WithCodes(45));
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The poll closes the vanished device; later requests go nowhere.
         PollFailureCase{"adapterPulled", [](LinkRig& rig) { rig.port.SetVanished(true); },
                         FunctionCode::ReadParameters}),
-    [](const ::testing::TestParamInfo<PollFailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PollFailureCase>& param) { return param.param.name; });
 
 TEST(LinkPoll, ASpnMissingFromOneReplyOnlyCostsOneResend) {
     LinkRig rig(WithCodes(0));

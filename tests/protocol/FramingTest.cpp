@@ -170,8 +170,8 @@ TEST_P(FramingStream, ByteByByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FramingStream, ::testing::ValuesIn(StreamCases()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& param) {
+                             std::string name = param.param.name;
                              for (char& ch : name) {
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              }
