@@ -17,8 +17,11 @@ struct SimOptions {
     SimFaults Faults;
 };
 
-// Parses the arguments after the program name. On failure, error says which
-// argument was wrong.
+// Parses the arguments after the program name ("--name value" or
+// "--name=value"). On failure, error says which argument was wrong: an
+// unknown one, a value out of its range, an option given twice. --help is
+// answered (Help set, nothing else read) unless an argument is unknown or a
+// value is missing at the end.
 bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std::string& error);
 
 // The --help text.
