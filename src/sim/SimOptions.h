@@ -6,6 +6,11 @@
 
 namespace vx30::sim {
 
+// Exit codes of vx30-sim.
+constexpr int SimExitOk = 0;            // help shown, or stopped on request
+constexpr int SimExitDeviceFailure = 1; // the line could not be opened or failed
+constexpr int SimExitBadOption = 2;     // the command line is wrong
+
 // What vx30-sim was asked to do on its command line.
 struct SimOptions {
     std::string LinkPath; // --link: a symbolic link to the pseudo-terminal
