@@ -116,10 +116,10 @@ const FlagOption FlagOptions[] = {
 // it does not suit, which is also the text for a value left out.
 std::string ReadValue(const std::string& name, const std::string& value, SimOptions& options) {
     for (const NumberOption& option : NumberOptions) {
-        long long number = 0;
         if (name != option.Name) {
             continue;
         }
+        long long number = 0;
         if (!ParseNumber(value, option.Low, option.High, number)) {
             return name + " needs a whole number from " + std::to_string(option.Low) + " to " +
                    std::to_string(option.High);
