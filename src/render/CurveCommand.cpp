@@ -7,12 +7,78 @@
 #include "history/RecordFile.h"
 #include "history/TimeOfDay.h"
 #include "platform/Canvas.h"
-#include "render/RenderArguments.h"
+#include "render/RenderCommandLine.h"
+#include "render/RenderOptionValues.h"
+#include "render/RenderOutput.h"
 
 #include <memory>
 #include <ostream>
 
 namespace vx30 {
+
+namespace {
+
+// The option readers: each takes one value into the options, or says why
+// not.
+
+std::string ReadRecordName(const std::string& value, CurveOptions& options) {
+    if (value.empty()) {
+        return "--record wants a file name";
+    }
+    options.Record = value;
+    return {};
+}
+
+std::string ReadItem(const std::string& value, CurveOptions& options) {
+    const auto item = ParseWholeNumber(value, 1, CurveItemCount);
+    if (!item) {
+        return "--item wants a whole number from 1 to 8, not '" + value + "'";
+    }
+    options.Item = static_cast<int>(*item);
+    return {};
+}
+
+std::string ReadWindow(const std::string& value, CurveOptions& options) {
+    const auto index = ParseWholeNumber(value, 0, TimeWindowCount - 1);
+    if (!index) {
+        return "--window wants a whole number from 0 to 6, not '" + value + "'";
+    }
+    options.WindowIndex = static_cast<int>(*index);
+    return {};
+}
+
+std::string ReadFirstMinute(const std::string& value, CurveOptions& options) {
+    const auto minute = ParseWholeNumber(value, 0, MinutesPerDay - 1);
+    if (!minute) {
+        return "--first-minute wants a whole number from 0 to 1439, not '" + value + "'";
+    }
+    options.FirstMinute = static_cast<int32_t>(*minute);
+    return {};
+}
+
+// Loads the day file the options name. A short file is drawn as far as it
+// goes, with a note on err; one that cannot be read gives nothing and the
+// reason on err.
+std::unique_ptr<CurveRecord> LoadCurveRecord(const std::string& path, std::ostream& err) {
+    // A day record is over a megabyte: not for the stack.
+    auto record = std::make_unique<CurveRecord>();
+    std::string reason;
+    switch (LoadRecordFile(path, *record, &reason)) {
+    case RecordFileLoad::Whole:
+        break;
+    case RecordFileLoad::Short:
+        err << "vx30-render curve: note: " << path
+            << " is shorter than a day file; the seconds it does not hold are drawn as gaps\n";
+        break;
+    case RecordFileLoad::Missing:
+    case RecordFileLoad::Failed:
+        ReportFailure("curve", "cannot read " + path + ": " + reason, err);
+        return nullptr;
+    }
+    return record;
+}
+
+} // namespace
 
 const char* CurveCommandUsage() {
     return "usage: vx30-render curve --record FILE.rec -o graph.png\n"
@@ -27,52 +93,14 @@ const char* CurveCommandUsage() {
 
 std::string ParseCurveOptions(const std::vector<std::string>& arguments, CurveOptions& options,
                               bool& helpAsked) {
-    RenderArgumentReader reader(arguments);
-    std::string name, value;
-    while (reader.Next(name, value)) {
-        if (name == "--record") {
-            if (value.empty()) {
-                return "--record wants a file name";
-            }
-            options.Record = value;
-        } else if (name == "--item") {
-            const auto item = ParseWholeNumber(value, 1, CurveItemCount);
-            if (!item) {
-                return "--item wants a whole number from 1 to 8, not '" + value + "'";
-            }
-            options.Item = static_cast<int>(*item);
-        } else if (name == "--window") {
-            const auto index = ParseWholeNumber(value, 0, TimeWindowCount - 1);
-            if (!index) {
-                return "--window wants a whole number from 0 to 6, not '" + value + "'";
-            }
-            options.WindowIndex = static_cast<int>(*index);
-        } else if (name == "--first-minute") {
-            const auto minute = ParseWholeNumber(value, 0, MinutesPerDay - 1);
-            if (!minute) {
-                return "--first-minute wants a whole number from 0 to 1439, not '" + value + "'";
-            }
-            options.FirstMinute = static_cast<int32_t>(*minute);
-        } else if (name == "-o" || name == "--output") {
-            if (value.empty()) {
-                return "-o wants a file name";
-            }
-            options.Output = value;
-        } else {
-            return "unknown option " + name;
-        }
-    }
-    helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty() || helpAsked) {
-        return reader.Error(); // empty when help was asked
-    }
-    if (options.Record.empty()) {
-        return "missing --record";
-    }
-    if (options.Output.empty()) {
-        return "missing -o";
-    }
-    return {};
+    static const std::vector<OptionReader<CurveOptions>> readers = {
+        {{"--record", false}, true, ReadRecordName},
+        OutputOption<CurveOptions>(),
+        {{"--item", false}, false, ReadItem},
+        {{"--window", false}, false, ReadWindow},
+        {{"--first-minute", false}, false, ReadFirstMinute},
+    };
+    return ReadCommandLine(arguments, readers, options, helpAsked);
 }
 
 int32_t FittedFirstMinute(int32_t firstMinute, int windowIndex) {
@@ -102,23 +130,10 @@ int RunCurveCommand(const std::vector<std::string>& arguments, std::ostream& out
             EndAfterOptions("curve", error, helpAsked, CurveCommandUsage(), out, err)) {
         return *exit;
     }
-
-    // A day record is over a megabyte: not for the stack.
-    auto record = std::make_unique<CurveRecord>();
-    std::string reason;
-    switch (LoadRecordFile(options.Record, *record, &reason)) {
-    case RecordFileLoad::Whole:
-        break;
-    case RecordFileLoad::Short:
-        err << "vx30-render curve: note: " << options.Record
-            << " is shorter than a day file; the seconds it does not hold are drawn as gaps\n";
-        break;
-    case RecordFileLoad::Missing:
-    case RecordFileLoad::Failed:
-        err << "vx30-render curve: cannot read " << options.Record << ": " << reason << "\n";
+    const std::unique_ptr<CurveRecord> record = LoadCurveRecord(options.Record, err);
+    if (!record) {
         return RenderExitFailure;
     }
-
     const QImage graph =
         RenderCurveGraph(*record, options.Item, options.WindowIndex, options.FirstMinute);
     return WriteCommandPng("curve", graph, options.Output, err);

@@ -2,7 +2,9 @@
 
 #include "gauges/Gauges.h"
 #include "platform/Canvas.h"
-#include "render/RenderArguments.h"
+#include "render/RenderCommandLine.h"
+#include "render/RenderOptionValues.h"
+#include "render/RenderOutput.h"
 
 #include <ostream>
 
@@ -29,6 +31,94 @@ constexpr KindName KindNames[] = {
 
 constexpr long MaxSide = 4096;
 
+// The option readers: each takes one value into the options, or says why
+// not.
+
+std::string ReadKind(const std::string& value, GaugeOptions& options) {
+    for (const KindName& k : KindNames) {
+        if (value == k.Name) {
+            options.Kind = k.Kind;
+            return {};
+        }
+    }
+    return "unknown gauge kind '" + value +
+           "' (expected 270, 225, 120, 90, temperature, horbar, verbar, fuel or digital)";
+}
+
+std::string ReadSize(const std::string& value, GaugeOptions& options) {
+    const auto size = ParseNumberPair(value, 'x', 1, MaxSide);
+    if (!size) {
+        return "--size wants WxH with whole numbers from 1 to " + std::to_string(MaxSide) +
+               ", not '" + value + "'";
+    }
+    options.Width = static_cast<int>(size->first);
+    options.Height = static_cast<int>(size->second);
+    return {};
+}
+
+std::string ReadRange(const std::string& value, GaugeOptions& options) {
+    const auto range = ParseNumberPair(value, ':', INT16_MIN, INT16_MAX);
+    if (!range || range->first >= range->second) {
+        return "--range wants MIN:MAX with whole numbers from -32768 to 32767 and MIN below MAX, "
+               "not '" +
+               value + "'";
+    }
+    options.MinValue = static_cast<int16_t>(range->first);
+    options.MaxValue = static_cast<int16_t>(range->second);
+    return {};
+}
+
+std::string ReadDivisions(const std::string& value, GaugeOptions& options) {
+    const auto divisions = ParseNumberPair(value, ':', 1, INT16_MAX);
+    if (!divisions) {
+        return "--divisions wants N:EVERY with whole numbers from 1 to 32767, not '" + value + "'";
+    }
+    options.Divisions = static_cast<int16_t>(divisions->first);
+    options.MajorEvery = static_cast<int16_t>(divisions->second);
+    return {};
+}
+
+std::string ReadDigits(const std::string& value, GaugeOptions& options) {
+    const auto digits = ParseWholeNumber(value, -15, 15);
+    if (!digits) {
+        return "--digits wants a whole number from -15 to 15, not '" + value + "'";
+    }
+    options.Digits = static_cast<int16_t>(*digits);
+    return {};
+}
+
+std::string ReadUnit(const std::string& value, GaugeOptions& options) {
+    options.UnitText = value;
+    return {};
+}
+
+std::string ReadId(const std::string& value, GaugeOptions& options) {
+    const auto id = ParseWholeNumber(value, 0, 255);
+    if (!id) {
+        return "--id wants a whole number from 0 to 255, not '" + value + "'";
+    }
+    options.Id = static_cast<uint8_t>(*id);
+    return {};
+}
+
+std::string ReadBack(const std::string& value, GaugeOptions& options) {
+    const auto colour = ParseColour(value);
+    if (!colour) {
+        return "--back wants R,G,B with each from 0 to 255, not '" + value + "'";
+    }
+    options.BackColor = *colour;
+    return {};
+}
+
+std::string ReadValue(const std::string& value, GaugeOptions& options) {
+    const auto number = ParseFiniteFloat(value);
+    if (!number) {
+        return "--value wants a finite number, not '" + value + "'";
+    }
+    options.Value = *number;
+    return {};
+}
+
 // Draws a ranged gauge kind: init, optional background, face, value.
 template <class Gauge> void DrawRanged(Gauge& gauge, Canvas& canvas, const GaugeOptions& o) {
     InitGauge(gauge, canvas, o.Id, o.MinValue, o.MaxValue, o.Divisions, o.MajorEvery, o.Digits,
@@ -54,102 +144,14 @@ const char* GaugeCommandUsage() {
 
 std::string ParseGaugeOptions(const std::vector<std::string>& arguments, GaugeOptions& options,
                               bool& helpAsked) {
-    RenderArgumentReader reader(arguments);
-    bool haveKind = false, haveSize = false, haveValue = false;
-    std::string name, value;
-    while (reader.Next(name, value)) {
-        if (name == "--kind") {
-            haveKind = false;
-            for (const KindName& k : KindNames) {
-                if (value == k.Name) {
-                    options.Kind = k.Kind;
-                    haveKind = true;
-                }
-            }
-            if (!haveKind) {
-                return "unknown gauge kind '" + value +
-                       "' (expected 270, 225, 120, 90, temperature, horbar, verbar, fuel or "
-                       "digital)";
-            }
-        } else if (name == "--size") {
-            const auto size = ParseNumberPair(value, 'x', 1, MaxSide);
-            if (!size) {
-                return "--size wants WxH with whole numbers from 1 to " + std::to_string(MaxSide) +
-                       ", not '" + value + "'";
-            }
-            options.Width = static_cast<int>(size->first);
-            options.Height = static_cast<int>(size->second);
-            haveSize = true;
-        } else if (name == "--range") {
-            const auto range = ParseNumberPair(value, ':', INT16_MIN, INT16_MAX);
-            if (!range || range->first >= range->second) {
-                return "--range wants MIN:MAX with whole numbers from -32768 to 32767 and MIN "
-                       "below MAX, not '" +
-                       value + "'";
-            }
-            options.MinValue = static_cast<int16_t>(range->first);
-            options.MaxValue = static_cast<int16_t>(range->second);
-        } else if (name == "--divisions") {
-            const auto divisions = ParseNumberPair(value, ':', 1, INT16_MAX);
-            if (!divisions) {
-                return "--divisions wants N:EVERY with whole numbers from 1 to 32767, not '" +
-                       value + "'";
-            }
-            options.Divisions = static_cast<int16_t>(divisions->first);
-            options.MajorEvery = static_cast<int16_t>(divisions->second);
-        } else if (name == "--digits") {
-            const auto digits = ParseWholeNumber(value, -15, 15);
-            if (!digits) {
-                return "--digits wants a whole number from -15 to 15, not '" + value + "'";
-            }
-            options.Digits = static_cast<int16_t>(*digits);
-        } else if (name == "--unit") {
-            options.UnitText = value;
-        } else if (name == "--id") {
-            const auto id = ParseWholeNumber(value, 0, 255);
-            if (!id) {
-                return "--id wants a whole number from 0 to 255, not '" + value + "'";
-            }
-            options.Id = static_cast<uint8_t>(*id);
-        } else if (name == "--back") {
-            const auto colour = ParseColour(value);
-            if (!colour) {
-                return "--back wants R,G,B with each from 0 to 255, not '" + value + "'";
-            }
-            options.BackColor = *colour;
-        } else if (name == "--value") {
-            const auto number = ParseFiniteFloat(value);
-            if (!number) {
-                return "--value wants a finite number, not '" + value + "'";
-            }
-            options.Value = *number;
-            haveValue = true;
-        } else if (name == "-o" || name == "--output") {
-            if (value.empty()) {
-                return "-o wants a file name";
-            }
-            options.Output = value;
-        } else {
-            return "unknown option " + name;
-        }
-    }
-    helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty() || helpAsked) {
-        return reader.Error(); // empty when help was asked
-    }
-    if (!haveKind) {
-        return "missing --kind";
-    }
-    if (!haveSize) {
-        return "missing --size";
-    }
-    if (!haveValue) {
-        return "missing --value";
-    }
-    if (options.Output.empty()) {
-        return "missing -o";
-    }
-    return {};
+    static const std::vector<OptionReader<GaugeOptions>> readers = {
+        {{"--kind", false}, true, ReadKind},      {{"--size", false}, true, ReadSize},
+        {{"--value", false}, true, ReadValue},    OutputOption<GaugeOptions>(),
+        {{"--range", false}, false, ReadRange},   {{"--divisions", false}, false, ReadDivisions},
+        {{"--digits", false}, false, ReadDigits}, {{"--unit", false}, false, ReadUnit},
+        {{"--id", false}, false, ReadId},         {{"--back", false}, false, ReadBack},
+    };
+    return ReadCommandLine(arguments, readers, options, helpAsked);
 }
 
 QImage RenderGauge(const GaugeOptions& o) {

@@ -2,16 +2,16 @@
 
 #include "draw/ImageLists.h"
 #include "draw/MeterPage.h"
-#include "session/ProgramState.h"
 #include "platform/IniFile.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"
-#include "render/RenderArguments.h"
+#include "render/RenderCommandLine.h"
+#include "render/RenderOptionValues.h"
+#include "render/RenderOutput.h"
+#include "session/ProgramState.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 
-#include <charconv>
-#include <cmath>
 #include <ostream>
 
 namespace vx30 {
@@ -33,16 +33,6 @@ bool ParseAssignment(const std::string& text, long indexMax, long rawMin, long r
     index = *i;
     raw = *r;
     return true;
-}
-
-std::optional<double> ParseFiniteDouble(const std::string& text) {
-    double number = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
 }
 
 // "R:LAMP,FMI,OCC,SPN,HOURS"; the SPN may be given signed or unsigned, as
@@ -85,6 +75,105 @@ bool ParseAdtc(const std::string& text, long& recordNumber, AdtcRecord& record) 
     return true;
 }
 
+// The option readers: each takes one value into the options, or says why
+// not. An entry given twice is refused: the second would silently win.
+
+std::string GivenTwice(const char* option, long index) {
+    return std::string(option) + " " + std::to_string(index) + " is given twice";
+}
+
+std::string ReadByteItem(const std::string& value, MeterOptions& options) {
+    long index = 0, raw = 0;
+    if (!ParseAssignment(value, ByteItemCount, 0, 255, index, raw)) {
+        return "--byte wants I=RAW with I from 0 to 35 and RAW from 0 to 255, not '" + value + "'";
+    }
+    if (options.Tables.J1939ByteItems[index].valid) {
+        return GivenTwice("--byte", index);
+    }
+    options.Tables.J1939ByteItems[index] = {1, static_cast<uint8_t>(raw)};
+    return {};
+}
+
+std::string ReadWordItem(const std::string& value, MeterOptions& options) {
+    long index = 0, raw = 0;
+    if (!ParseAssignment(value, WordItemCount, 0, 65535, index, raw)) {
+        return "--word wants I=RAW with I from 0 to 24 and RAW from 0 to 65535, not '" + value +
+               "'";
+    }
+    if (options.Tables.J1939WordItems[index].valid) {
+        return GivenTwice("--word", index);
+    }
+    options.Tables.J1939WordItems[index] = {1, static_cast<uint16_t>(raw)};
+    return {};
+}
+
+std::string ReadDWordItem(const std::string& value, MeterOptions& options) {
+    long index = 0, raw = 0;
+    if (!ParseAssignment(value, DWordItemCount, 0, UINT32_MAX, index, raw)) {
+        return "--dword wants I=RAW with I from 0 to 5 and RAW from 0 to 4294967295, not '" +
+               value + "'";
+    }
+    if (options.Tables.J1939DWordItems[index].valid) {
+        return GivenTwice("--dword", index);
+    }
+    options.Tables.J1939DWordItems[index] = {1, static_cast<uint32_t>(raw)};
+    return {};
+}
+
+std::string ReadParameter(const std::string& value, MeterOptions& options) {
+    long id = 0, raw = 0;
+    if (!ParseAssignment(value, ParameterCount, INT32_MIN, INT32_MAX, id, raw, 1)) {
+        return "--param wants ID=VALUE with ID from 1 to 32 and a 32-bit signed VALUE, not '" +
+               value + "'";
+    }
+    if (options.Tables.ParameterList[id - 1].valid) {
+        return GivenTwice("--param", id);
+    }
+    options.Tables.ParameterList[id - 1] = {1, static_cast<int32_t>(raw)};
+    return {};
+}
+
+std::string ReadAdtc(const std::string& value, MeterOptions& options) {
+    long number = 0;
+    AdtcRecord record;
+    if (!ParseAdtc(value, number, record)) {
+        return "--adtc wants R:LAMP,FMI,OCC,SPN,HOURS with R from 1 to 100, LAMP, FMI and OCC "
+               "from 0 to 255, a 32-bit SPN and HOURS from 0 to 4294967295, not '" +
+               value + "'";
+    }
+    if (options.Tables.AdtcList[number - 1].valid) {
+        return GivenTwice("--adtc", number);
+    }
+    options.Tables.AdtcList[number - 1] = {1, record};
+    return {};
+}
+
+std::string ReadRange(const std::string& value, MeterOptions& options) {
+    const auto range = ParseFiniteDouble(value);
+    if (!range) {
+        return "--range wants a finite number of kilometres, not '" + value + "'";
+    }
+    options.EstimatedRange = *range;
+    return {};
+}
+
+std::string ReadLanguage(const std::string& value, MeterOptions& options) {
+    const auto language = ParseWholeNumber(value, 0, 255);
+    if (!language) {
+        return "--lang wants a whole number from 0 to 255, not '" + value + "'";
+    }
+    options.LanguageIndex = static_cast<uint8_t>(*language);
+    return {};
+}
+
+std::string ReadLanguageFile(const std::string& value, MeterOptions& options) {
+    if (value.empty()) {
+        return "--language-file wants a file name";
+    }
+    options.LanguageFile = value;
+    return {};
+}
+
 } // namespace
 
 const char* MeterCommandUsage() {
@@ -108,81 +197,22 @@ const char* MeterCommandUsage() {
 
 std::string ParseMeterOptions(const std::vector<std::string>& arguments, MeterOptions& options,
                               bool& helpAsked) {
-    RenderArgumentReader reader(arguments);
-    LiveTables& tables = options.Tables;
-    std::string name, value;
-    long index = 0, raw = 0;
-    while (reader.Next(name, value)) {
-        if (name == "--byte") {
-            if (!ParseAssignment(value, ByteItemCount, 0, 255, index, raw)) {
-                return "--byte wants I=RAW with I from 0 to 35 and RAW from 0 to 255, not '" +
-                       value + "'";
-            }
-            tables.J1939ByteItems[index] = {1, static_cast<uint8_t>(raw)};
-        } else if (name == "--word") {
-            if (!ParseAssignment(value, WordItemCount, 0, 65535, index, raw)) {
-                return "--word wants I=RAW with I from 0 to 24 and RAW from 0 to 65535, not '" +
-                       value + "'";
-            }
-            tables.J1939WordItems[index] = {1, static_cast<uint16_t>(raw)};
-        } else if (name == "--dword") {
-            if (!ParseAssignment(value, DWordItemCount, 0, UINT32_MAX, index, raw)) {
-                return "--dword wants I=RAW with I from 0 to 5 and RAW from 0 to 4294967295, "
-                       "not '" +
-                       value + "'";
-            }
-            tables.J1939DWordItems[index] = {1, static_cast<uint32_t>(raw)};
-        } else if (name == "--param") {
-            if (!ParseAssignment(value, ParameterCount, INT32_MIN, INT32_MAX, index, raw, 1)) {
-                return "--param wants ID=VALUE with ID from 1 to 32 and a 32-bit signed VALUE, "
-                       "not '" +
-                       value + "'";
-            }
-            tables.ParameterList[index - 1] = {1, static_cast<int32_t>(raw)};
-        } else if (name == "--adtc") {
-            AdtcRecord record;
-            if (!ParseAdtc(value, index, record)) {
-                return "--adtc wants R:LAMP,FMI,OCC,SPN,HOURS with R from 1 to 100, LAMP, FMI "
-                       "and OCC from 0 to 255, a 32-bit SPN and HOURS from 0 to 4294967295, "
-                       "not '" +
-                       value + "'";
-            }
-            tables.AdtcList[index - 1] = {1, record};
-        } else if (name == "--range") {
-            const auto range = ParseFiniteDouble(value);
-            if (!range) {
-                return "--range wants a finite number of kilometres, not '" + value + "'";
-            }
-            options.EstimatedRange = *range;
-        } else if (name == "--lang") {
-            const auto language = ParseWholeNumber(value, 0, 255);
-            if (!language) {
-                return "--lang wants a whole number from 0 to 255, not '" + value + "'";
-            }
-            options.LanguageIndex = static_cast<uint8_t>(*language);
-        } else if (name == "--language-file") {
-            if (value.empty()) {
-                return "--language-file wants a file name";
-            }
-            options.LanguageFile = value;
-        } else if (name == "-o" || name == "--output") {
-            if (value.empty()) {
-                return "-o wants a file name";
-            }
-            options.Output = value;
-        } else {
-            return "unknown option " + name;
-        }
+    static const std::vector<OptionReader<MeterOptions>> readers = {
+        {{"--byte", true}, false, ReadByteItem},
+        {{"--word", true}, false, ReadWordItem},
+        {{"--dword", true}, false, ReadDWordItem},
+        {{"--param", true}, false, ReadParameter},
+        {{"--adtc", true}, false, ReadAdtc},
+        {{"--range", false}, false, ReadRange},
+        {{"--lang", false}, false, ReadLanguage},
+        {{"--language-file", false}, false, ReadLanguageFile},
+        OutputOption<MeterOptions>(),
+    };
+    const std::string error = ReadCommandLine(arguments, readers, options, helpAsked);
+    if (error.empty() && !helpAsked) {
+        options.Tables.ADTC_Number = CountValidAdtc(options.Tables);
     }
-    helpAsked = reader.HelpAsked();
-    if (!reader.Error().empty() || helpAsked) {
-        return reader.Error(); // empty when help was asked
-    }
-    if (options.Output.empty()) {
-        return "missing -o";
-    }
-    tables.ADTC_Number = CountValidAdtc(tables);
-    return {};
+    return error;
 }
 
 QImage RenderMeterPage(const MeterOptions& options, std::string& error) {
@@ -222,8 +252,7 @@ int RunMeterCommand(const std::vector<std::string>& arguments, std::ostream& out
     std::string renderError;
     const QImage page = RenderMeterPage(options, renderError);
     if (page.isNull()) {
-        err << "vx30-render meter: " << renderError << "\n";
-        return RenderExitFailure;
+        return ReportFailure("meter", renderError, err);
     }
     return WriteCommandPng("meter", page, options.Output, err);
 }

@@ -3,8 +3,8 @@
 #include "render/CurveCommand.h"
 #include "render/GaugeCommand.h"
 #include "render/MeterCommand.h"
-#include "render/RenderArguments.h"
-#include "render/SampleDay.h"
+#include "render/RenderOutput.h"
+#include "render/SampleDayCommand.h"
 
 #include <ostream>
 
@@ -22,7 +22,10 @@ void WriteOverview(std::ostream& stream) {
 
 } // namespace
 
-// New subcommands add a row here.
+// A new command is a file of its own, XCommand.h/.cpp, in the shape of the
+// others: its options and their readers (RenderCommandLine.h) in ParseX,
+// the work on parsed options, and RunX, which parses, works and reports
+// (RenderOutput.h); then a row here.
 const std::vector<RenderCommand>& RenderCommands() {
     static const std::vector<RenderCommand> commands = {
         {"gauge", "one gauge with a value, as a PNG", RunGaugeCommand},

@@ -1,13 +1,8 @@
 #include "render/SampleDay.h"
 
-#include "history/RecordFile.h"
-#include "render/RenderArguments.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <ostream>
 
 namespace vx30 {
 
@@ -182,58 +177,6 @@ void MakeSampleDay(CurveRecord& record, uint32_t seed) {
             StoreSample(record, second, engine, running, noise);
         }
     }
-}
-
-const char* SampleDayCommandUsage() {
-    return "usage: vx30-render sample-day -o day.rec [--seed N]\n"
-           "Writes a day file of made-up but plausible generator-set history with gaps:\n"
-           "link up 07:50-12:20, 13:05-17:45 and 19:00-19:30, engine running 08:00-11:40,\n"
-           "13:10-15:02 and 15:06-17:20. The same seed (default 1) gives the same file.\n";
-}
-
-int RunSampleDayCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                        std::ostream& err) {
-    RenderArgumentReader reader(arguments);
-    std::string output;
-    uint32_t seed = 1;
-    std::string error;
-    std::string name, value;
-    while (error.empty() && reader.Next(name, value)) {
-        if (name == "-o" || name == "--output") {
-            output = value;
-            if (output.empty()) {
-                error = "-o wants a file name";
-            }
-        } else if (name == "--seed") {
-            const auto number = ParseWholeNumber(value, 0, UINT32_MAX);
-            if (number) {
-                seed = static_cast<uint32_t>(*number);
-            } else {
-                error = "--seed wants a whole number from 0 to 4294967295, not '" + value + "'";
-            }
-        } else {
-            error = "unknown option " + name;
-        }
-    }
-    if (error.empty()) {
-        error = reader.Error();
-    }
-    if (error.empty() && !reader.HelpAsked() && output.empty()) {
-        error = "missing -o";
-    }
-    if (const std::optional<int> exit = EndAfterOptions("sample-day", error, reader.HelpAsked(),
-                                                        SampleDayCommandUsage(), out, err)) {
-        return *exit;
-    }
-
-    auto record = std::make_unique<CurveRecord>();
-    MakeSampleDay(*record, seed);
-    std::string writeError;
-    if (!SaveRecordFile(output, *record, &writeError)) {
-        err << "vx30-render sample-day: cannot write " << output << ": " << writeError << "\n";
-        return RenderExitFailure;
-    }
-    return RenderExitOk;
 }
 
 } // namespace vx30

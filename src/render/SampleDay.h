@@ -3,7 +3,6 @@
 #include "history/CurveRecord.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,5 @@ const std::vector<SampleSpan>& SampleDaySessions();
 const std::vector<SampleSpan>& SampleDayEngineRuns();
 const std::vector<SampleSpan>& SampleDayDropOuts();
 constexpr int32_t SampleDayLoneSecond = 12 * 3600 + 40 * 60;
-
-const char* SampleDayCommandUsage();
-
-// vx30-render sample-day ...: returns the exit code.
-int RunSampleDayCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                        std::ostream& err);
 
 } // namespace vx30

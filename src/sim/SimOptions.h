@@ -6,6 +6,11 @@
 
 namespace vx30::sim {
 
+// Exit codes of vx30-sim.
+constexpr int SimExitOk = 0;            // help shown, or stopped on request
+constexpr int SimExitDeviceFailure = 1; // the line could not be opened or failed
+constexpr int SimExitBadOption = 2;     // the command line is wrong
+
 // What vx30-sim was asked to do on its command line.
 struct SimOptions {
     std::string LinkPath; // --link: a symbolic link to the pseudo-terminal
@@ -17,8 +22,11 @@ struct SimOptions {
     SimFaults Faults;
 };
 
-// Parses the arguments after the program name. On failure, error says which
-// argument was wrong.
+// Parses the arguments after the program name ("--name value" or
+// "--name=value"). On failure, error says which argument was wrong: an
+// unknown one, a value out of its range, an option given twice. --help is
+// answered (Help set, nothing else read) unless an argument is unknown or a
+// value is missing at the end.
 bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std::string& error);
 
 // The --help text.

@@ -109,6 +109,65 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
     }
 }
 
+TEST(SimOptions, ValuesJoinedWithEqualsOrStartingWithADash) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--slave=12", "--firmware", "-2.1", "--barcode=A=B", "--link", "--x"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.Settings.SlaveAddress, 12);
+    EXPECT_EQ(std::string(options.Settings.FirmwareVersion, 4), "-2.1");
+    EXPECT_EQ(std::string(options.Settings.BarcodeNumber, 4), std::string("A=B\0", 4));
+    EXPECT_EQ(options.LinkPath, "--x");
+}
+
+TEST(SimOptions, RepeatedOptionsAndWrongFormsAreRefusedWithTheirReason) {
+    const struct {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    } cases[] = {
+        {{"--slave", "12", "--slave", "12"}, "--slave is given twice"},
+        {{"--alert", "--no-pacing", "--alert"}, "--alert is given twice"},
+        {{"--firmware", "1", "--firmware=2"}, "--firmware is given twice"},
+        // A wrong value is named before the repetition.
+        {{"--slave", "12", "--slave", "0"}, "--slave needs a whole number from 1 to 254"},
+        // "--port=" is an empty path, not a request to serve "--verbose".
+        {{"--port=", "--verbose"}, "--port needs a path"},
+        {{"--seed="}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--alert=no"}, "--alert takes no value"},
+        {{"--frobnicate=1"}, "unknown option --frobnicate"},
+        {{"stray"}, "unknown option stray"},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.Arguments, options, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+    }
+}
+
+// As with vx30ctl: a line that cannot be split is refused even with
+// --help; otherwise --help is answered whatever the values say.
+TEST(SimOptions, HelpGoesBeforeValuesButNotBeforeUnknownOptions) {
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--slave", "0", "--help"},
+          std::vector<const char*>{"-h", "--alert", "--alert"},
+          std::vector<const char*>{"--link", "/tmp/a", "--port", "/dev/ttyS0", "--help"}}) {
+        SimOptions options;
+        std::string error;
+        EXPECT_TRUE(Parse(arguments, options, error)) << error;
+        EXPECT_TRUE(options.Help) << arguments[0];
+    }
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--frobnicate", "--help"},
+          std::vector<const char*>{"--help", "--slave"}}) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(arguments, options, error)) << arguments[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(SimOptions, HelpNamesEveryOption) {
     const std::string usage = SimUsage();
     for (const char* option :
