@@ -3,8 +3,8 @@
 #include "ctl/DateTimeText.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
@@ -32,16 +32,8 @@ private:
 
 } // namespace
 
-int RunLog(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
+int RunLog(const ParsedArguments& parsed, const CommandContext& context) {
     std::string error;
-    if (!ParseArguments(arguments, {{"--port", true}, {"--slave", true}, {"--dir", true}}, parsed,
-                        error)) {
-        return UsageError(context, "log", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, LogUsage) ? ExitSuccess : ExitFailure;
-    }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "log", "unexpected argument " + parsed.Positional[0]);
     }
@@ -103,8 +95,7 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
     const int32_t seconds = log.RecordedSeconds();
     if (!log.Stop()) {
         Complain(context, "the day file " + session.State().RecordFileName +
-                              " could not be saved (" +
-                              session.State().SaveError +
+                              " could not be saved (" + session.State().SaveError +
                               "); its last samples are lost");
         return ExitFailure;
     }
@@ -120,6 +111,10 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
         note("stopped before recording began");
     }
     return ExitSuccess;
+}
+
+Command LogCommand() {
+    return {"log", LogUsage, {{"--port", true}, {"--slave", true}, {"--dir", true}}, RunLog};
 }
 
 } // namespace vx30::ctl

@@ -4,10 +4,11 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
+#include "ctl/OptionValues.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 
@@ -36,23 +37,9 @@ int64_t MillisecondsLeft(SteadyClock::time_point start, double seconds) {
 
 } // namespace
 
-int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& context) {
+int RunMonitor(const ParsedArguments& parsed, const CommandContext& context) {
     const auto start = SteadyClock::now();
-    ParsedArguments parsed;
     std::string error;
-    if (!ParseArguments(arguments,
-                        {{"--port", true},
-                         {"--slave", true},
-                         {"--seconds", true},
-                         {"--format", true},
-                         {"--language", true},
-                         {"--lang", true}},
-                        parsed, error)) {
-        return UsageError(context, "monitor", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, MonitorUsage) ? ExitSuccess : ExitFailure;
-    }
     if (!parsed.Positional.empty()) {
         return UsageError(context, "monitor", "unexpected argument " + parsed.Positional[0]);
     }
@@ -150,6 +137,18 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
         return ExitLinkFailed;
     }
     return ExitSuccess;
+}
+
+Command MonitorCommand() {
+    return {"monitor",
+            MonitorUsage,
+            {{"--port", true},
+             {"--slave", true},
+             {"--seconds", true},
+             {"--format", true},
+             {"--language", true},
+             {"--lang", true}},
+            RunMonitor};
 }
 
 } // namespace vx30::ctl

@@ -5,12 +5,12 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterTable.h"
 #include "ctl/StopSignal.h"
 #include "ctl/TextWidth.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "link/ParameterTransfer.h"
@@ -215,21 +215,8 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
 
 } // namespace
 
-int RunParams(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
+int RunParams(const ParsedArguments& parsed, const CommandContext& context) {
     std::string error;
-    if (!ParseArguments(arguments,
-                        {{"--port", true},
-                         {"--slave", true},
-                         {"--format", true},
-                         {"--language", true},
-                         {"--lang", true}},
-                        parsed, error)) {
-        return UsageError(context, "params", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, ParamsUsage) ? ExitSuccess : ExitFailure;
-    }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty() || (words[0] != "read" && words[0] != "write")) {
         return UsageError(context, "params", "say read or write");
@@ -268,6 +255,17 @@ int RunParams(const std::vector<std::string>& arguments, const CommandContext& c
         return ReadParameters(session, link, format, language, context);
     }
     return WriteParameters(session, link, assignments, language, context);
+}
+
+Command ParamsCommand() {
+    return {"params",
+            ParamsUsage,
+            {{"--port", true},
+             {"--slave", true},
+             {"--format", true},
+             {"--language", true},
+             {"--lang", true}},
+            RunParams};
 }
 
 } // namespace vx30::ctl

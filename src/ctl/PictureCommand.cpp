@@ -4,10 +4,10 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/ProgramFolder.h"
 #include "ctl/ProgressLine.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
@@ -69,18 +69,8 @@ std::string RedText(PictureCommandAction action, const ProgramState& state) {
 
 } // namespace
 
-int RunPicture(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
+int RunPicture(const ParsedArguments& parsed, const CommandContext& context) {
     std::string error;
-    if (!ParseArguments(
-            arguments,
-            {{"--port", true}, {"--slave", true}, {"--language", true}, {"--lang", true}}, parsed,
-            error)) {
-        return UsageError(context, "picture", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, PictureUsage) ? ExitSuccess : ExitFailure;
-    }
     const std::vector<std::string>& words = parsed.Positional;
     if (words.empty()) {
         return UsageError(context, "picture", "say upload, download or default");
@@ -158,7 +148,8 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
     const LoopEnd end = RunPeriods(
         [&] {
             session.TickLink();
-            return state.PictureAction == Picture::None || LinkGaveUp(state.CommunicationState) || session.PortLost();
+            return state.PictureAction == Picture::None || LinkGaveUp(state.CommunicationState) ||
+                   session.PortLost();
         },
         -1);
     progress.Finish();
@@ -193,6 +184,13 @@ int RunPicture(const std::vector<std::string>& arguments, const CommandContext& 
         }
     }
     return ExitSuccess;
+}
+
+Command PictureCommand() {
+    return {"picture",
+            PictureUsage,
+            {{"--port", true}, {"--slave", true}, {"--language", true}, {"--lang", true}},
+            RunPicture};
 }
 
 } // namespace vx30::ctl
