@@ -75,7 +75,7 @@ bool ShowCycle(CycleOutput& output, const ProgramState& state, const LocalDateTi
                const CommandContext& context) {
     output.Block.clear();
     if (output.Json) {
-        AppendMonitorJson(output.Block, state, now);
+        output.Block = MonitorJsonLine(state, now);
         output.Block += '\n';
     } else {
         if (output.Terminal) {

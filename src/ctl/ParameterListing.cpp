@@ -55,32 +55,23 @@ std::string ParametersText(const ProgramState& state, const LanguageChoice& lang
 }
 
 std::string ParametersJson(const ProgramState& state, const LanguageChoice& language) {
-    std::string out = "{\"identity\":{\"firmware\":";
-    AppendJsonString(out, state.Identity.FirmwareVersion);
-    out += ",\"barcode\":";
-    AppendJsonString(out, state.Identity.BarcodeNo);
-    out += ",\"address\":";
-    AppendJsonString(out, state.Identity.DeviceAddress);
-    out += "},\"parameters\":[";
+    JsonDocument parameters = JsonDocument::array();
     for (int32_t id = 1; id <= ParameterCount; ++id) {
         const ParameterMeaning& meaning = MeaningOf(id);
         const int32_t value = state.ParameterList[id - 1].value;
-        out += id == 1 ? "{\"id\":" : ",{\"id\":";
-        out += std::to_string(id);
-        out += ",\"name\":";
-        AppendJsonString(out, ParameterName(meaning, language));
-        out += ",\"value\":";
-        out += std::to_string(value);
-        out += ",\"text\":";
-        AppendJsonString(out, ParameterValueText(meaning, value));
-        out += ",\"unit\":";
-        AppendJsonString(out, meaning.Unit);
-        out += ",\"writable\":";
-        out += meaning.Writable ? "true" : "false";
-        out += '}';
+        parameters.push_back({{"id", id},
+                              {"name", ParameterName(meaning, language)},
+                              {"value", value},
+                              {"text", ParameterValueText(meaning, value)},
+                              {"unit", meaning.Unit},
+                              {"writable", meaning.Writable}});
     }
-    out += "]}\n";
-    return out;
+    const JsonDocument document = {{"identity",
+                                    {{"firmware", state.Identity.FirmwareVersion},
+                                     {"barcode", state.Identity.BarcodeNo},
+                                     {"address", state.Identity.DeviceAddress}}},
+                                   {"parameters", std::move(parameters)}};
+    return JsonText(document) + "\n";
 }
 
 } // namespace vx30::ctl
