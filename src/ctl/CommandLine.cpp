@@ -48,29 +48,25 @@ std::vector<std::string> Cli11Arguments(const std::vector<std::string>& argument
     bool valueNext = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (valueNext || argument == "--" || !LooksLikeLongOption(argument)) {
+        if (valueNext || !LooksLikeLongOption(argument)) {
             words.push_back(argument);
-            if (argument == "--" && !valueNext) {
-                words.insert(words.end(), arguments.begin() + i + 1, arguments.end());
-                break;
-            }
             valueNext = false;
             continue;
         }
+        if (argument == "--") {
+            words.insert(words.end(), arguments.begin() + i, arguments.end());
+            break;
+        }
         const size_t equals = argument.find('=');
         const OptionSpec* spec = FindSpec(specs, argument.substr(0, equals));
-        if (spec == nullptr) {
-            words.push_back(argument);
-        } else if (!spec->TakesValue) {
-            words.push_back(equals == std::string::npos ? argument : argument + "=");
-        } else if (equals == std::string::npos) {
-            words.push_back(argument);
-            valueNext = true;
-        } else if (equals + 1 == argument.size()) {
+        if (spec != nullptr && !spec->TakesValue && equals != std::string::npos) {
+            words.push_back(argument + "=");
+        } else if (spec != nullptr && spec->TakesValue && equals + 1 == argument.size()) {
             words.push_back(spec->Name);
             words.emplace_back();
         } else {
             words.push_back(argument);
+            valueNext = spec != nullptr && spec->TakesValue && equals == std::string::npos;
         }
     }
     std::reverse(words.begin(), words.end());
@@ -182,7 +178,8 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
         // Every option reports each time it is met, with the leftovers
         // before it: that keeps the order of the whole command line.
         CLI::Option* option = app.add_option(spec->Name, [&, spec](const CLI::results_t& results) {
-            occurrences.push_back({spec, results.back(), app.remaining_size()});
+            occurrences.push_back(
+                {spec, results.empty() ? std::string() : results.back(), app.remaining_size()});
             return true;
         });
         option->trigger_on_parse();
@@ -199,6 +196,7 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
     } catch (const CLI::ArgumentMismatch&) {
         valueMissing = true;
     } catch (const CLI::ParseError& failure) {
+        // Nothing else is expected of the options declared here.
         error = failure.what();
         return false;
     }

@@ -620,6 +620,10 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         {"params", "read", "--port", "/dev/null", "--lang", "1", "--lang=2"},
         {"export", "x.rec", "--all", "--all"},
         {"ports", "--all"},
+        // A wrong option is named even when --help is asked for too.
+        {"monitor", "--help", "--bogus"},
+        // An empty value is no port, and takes nothing after it as one.
+        {"monitor", "--port=", "--seconds", "1"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
