@@ -144,6 +144,10 @@ protected:
 
 private:
     void BuildControls();
+    QWidget* BuildClientArea();
+    void BuildTitleArea(QWidget* client);
+    void BuildPages(QWidget* client);
+    void ConnectPages();
     void BuildMenu();
     void BuildTimers();
     void FormCreate();
