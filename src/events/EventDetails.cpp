@@ -8,7 +8,7 @@ namespace vx30 {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 const char* OutcomeName(ActionOutcome outcome) {
     return outcome == ActionOutcome::Succeeded ? "succeeded" : "failed";

@@ -6,7 +6,7 @@ namespace vx30 {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 constexpr const char* LampNames[4] = {"protect", "amber", "red", "mil"};
 

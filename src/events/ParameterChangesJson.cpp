@@ -2,15 +2,15 @@
 
 namespace vx30 {
 
-nlohmann::json ParameterChangesJson(const std::vector<ParameterChange>& parameters) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json ParameterChangesJson(const std::vector<ParameterChange>& parameters) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ParameterChange& change : parameters) {
-        nlohmann::json item = {{"id", change.Id},
-                               {"old", change.OldValue},
-                               {"new", change.NewValue},
-                               {"acknowledged", change.Acknowledged}};
-        item["read_back"] =
-            change.ReadBack ? nlohmann::json(change.ReadBackValue) : nlohmann::json(nullptr);
+        nlohmann::ordered_json item = {{"id", change.Id},
+                                       {"old", change.OldValue},
+                                       {"new", change.NewValue},
+                                       {"acknowledged", change.Acknowledged}};
+        item["read_back"] = change.ReadBack ? nlohmann::ordered_json(change.ReadBackValue)
+                                            : nlohmann::ordered_json(nullptr);
         list.push_back(std::move(item));
     }
     return list;

@@ -14,6 +14,6 @@ namespace vx30 {
 
 // [{"id":1,"old":5,"new":7,"acknowledged":true,"read_back":7}, ...];
 // read_back is null when no read-back came.
-nlohmann::json ParameterChangesJson(const std::vector<ParameterChange>& parameters);
+nlohmann::ordered_json ParameterChangesJson(const std::vector<ParameterChange>& parameters);
 
 } // namespace vx30
