@@ -44,7 +44,10 @@ struct EventStoreOptions {
 //     order and each once, with the next append or RetryPending.
 //
 // Appends are meant for the link's tick: each is one short transaction on
-// statements prepared once.
+// statements prepared once. One thread at a time: a program that writes
+// from another thread hands the store over, as it holds no lock of its
+// own. Several processes may open the same file (the desktop program and
+// vx30ctl): SQLite's locks keep their appends apart.
 class EventStore {
 public:
     explicit EventStore(EventStoreOptions options = {});
