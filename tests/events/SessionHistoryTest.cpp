@@ -201,6 +201,21 @@ TEST(SessionHistory, AFullListReadOverSeveralRequestsIsRecordedOnceComplete) {
     }
 }
 
+TEST(SessionHistory, NewCodesInAFullListAreRecordedRoundTheEnd) {
+    SessionHistory history(WithCodes(100));
+    ASSERT_TRUE(history.rig.ConnectAndPoll());
+    ASSERT_TRUE(history.RunUntilCodeEvents(10));
+    for (uint32_t spn = 2000; spn < 2003; ++spn) {
+        history.rig.model.AddTroubleCode(Code(spn, 1, 1), false); // records 1, 2, 3
+    }
+    ASSERT_TRUE(history.RunUntilCodeEvents(13));
+    history.rig.RunFor(3000);
+    const std::vector<std::string> codes = Codes(history.CodeEvents());
+    EXPECT_EQ(std::vector<std::string>(codes.begin() + 10, codes.end()),
+              (std::vector<std::string>{"code-appeared 2000/1 x1", "code-appeared 2001/1 x1",
+                                        "code-appeared 2002/1 x1"}));
+}
+
 TEST(SessionHistory, AParameterWriteRecordsEachValueBeforeAfterAndReadBack) {
     for (const bool shortAck : {false, true}) {
         SCOPED_TRACE(shortAck ? "acknowledged short" : "acknowledged");

@@ -164,6 +164,32 @@ TEST(LinkPoll, TroubleCodesAreReadAnewWhenTheControllerClearsSome) {
     }
 }
 
+// All 100 records held: new codes overwrite the oldest records, round and
+// round. Each round past record 100 is read too, not only the records up to it.
+TEST(LinkPoll, AFullListIsFollowedRoundTheEndOfItsRecords) {
+    LinkRig rig(WithCodes(100));
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.state.ADTC_Number == 100; }, 5000));
+    uint32_t spn = 2000;
+    for (const int added : {3, 60, 45, 1}) {
+        SCOPED_TRACE(std::to_string(added) + " added");
+        for (int i = 0; i < added; ++i) {
+            sim::TroubleCode code;
+            code.Spn = spn++;
+            code.OccurrenceCount = 1;
+            rig.model.AddTroubleCode(code, false);
+        }
+        ASSERT_TRUE(rig.RunToCycleStart());
+        rig.RunFor(3000);
+        EXPECT_EQ(rig.state.ADTC_Number, 100);
+        for (int32_t r = 1; r <= AdtcCapacity; ++r) {
+            ASSERT_TRUE(rig.state.AdtcList[r - 1].valid) << "record " << r;
+            EXPECT_EQ(rig.state.AdtcList[r - 1].record.Spn, rig.model.Codes().Record(r).Spn)
+                << "record " << r;
+        }
+    }
+}
+
 TEST(LinkPoll, EveryItemReplyRefreshesItsRowsOfTheItemList) {
     LinkRig rig(WithCodes(0));
     ASSERT_TRUE(rig.ConnectAndPoll());
