@@ -98,6 +98,8 @@ TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
 
 TVX30_Main::~TVX30_Main() {
     FormDestroy();
+    session_.RecordEvent(ProgramEvent(EventKind::ProgramStop, CurrentEventTime()));
+    session_.SetEventStore(nullptr);
     session_.SetEvents(nullptr);
 }
 
@@ -338,6 +340,7 @@ void TVX30_Main::FormCreate() {
     // Without the folder nothing is reported here: saving a day file fails
     // later, where the failure is seen.
     folder.mkpath("Record");
+    OpenEventHistory();
 
     state_.RecordArmed = false;
     state_.RecordFileName.clear();
