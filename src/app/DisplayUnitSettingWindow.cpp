@@ -435,7 +435,8 @@ void TDisplayUnitSetting::Parameter_to_Unit(int32_t index, int32_t value) {
 
 void TDisplayUnitSetting::RefreshFromParameterList() {
     const std::string separator = LocaleDecimalSeparator();
-    ParametersToUnits({context_.State().Settings, startEngineHourText_, separator}, context_.State());
+    ParametersToUnits({context_.State().Settings, startEngineHourText_, separator},
+                      context_.State());
     ShowSettings();
 }
 
