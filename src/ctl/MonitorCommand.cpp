@@ -2,7 +2,6 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
@@ -11,6 +10,7 @@
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
+#include "session/LinkStopReason.h"
 
 #include <chrono>
 #include <unistd.h>
@@ -134,7 +134,7 @@ MonitorOutcome WatchCycles(LinkSession& session, const MonitorOptions& options,
         },
         MillisecondsLeft(start, options.Seconds));
     outcome.BlocksShown = output.BlocksShown;
-    outcome.Failure = LinkFailureText(state);
+    outcome.Failure = LinkStopReason(state);
     outcome.PortLost = session.PortLost();
     EndLink(session);
     outcome.PortLoss = session.PortLossText();
