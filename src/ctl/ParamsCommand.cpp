@@ -6,6 +6,7 @@
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterListing.h"
 #include "ctl/ParameterWrite.h"
+#include "ctl/ToolEventStore.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 
@@ -19,6 +20,7 @@ struct ParamsOptions {
     bool Reading = true;
     std::vector<ParameterAssignment> Assignments; // for a write
     bool Json = false;
+    std::string EventsPath; // for a write
     LinkOptions Link;
     LanguageChoice Language;
 };
@@ -57,6 +59,12 @@ std::optional<int> ReadParamsOptions(const ParsedArguments& arguments,
         return UsageError(context, "params", "--format belongs to params read");
     }
     options.Json = format == "json";
+    if (options.Reading && arguments.Has("--events")) {
+        return UsageError(context, "params", "--events belongs to params write");
+    }
+    if (!ReadEventStorePath(arguments, context.ProgramFolder, options.EventsPath, error)) {
+        return UsageError(context, "params", error);
+    }
     if (!ReadLinkOptions(arguments, options.Link, error)) {
         return UsageError(context, "params", error);
     }
@@ -164,8 +172,11 @@ int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
     }
     LinkSession session(ToolSessionSetup(context.ProgramFolder));
     ToolEvents events(session);
-    return options.Reading ? ReadParameters(session, options, context)
-                           : WriteParameters(session, options, context);
+    if (options.Reading) {
+        return ReadParameters(session, options, context);
+    }
+    ToolEventHistory history(session, events, options.EventsPath, context);
+    return WriteParameters(session, options, context);
 }
 
 } // namespace
@@ -176,6 +187,7 @@ Command ParamsCommand() {
             {{"--port", true},
              {"--slave", true},
              {"--format", true},
+             {"--events", true},
              {"--language", true},
              {"--lang", true}},
             RunParams};
