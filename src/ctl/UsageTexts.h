@@ -17,6 +17,7 @@ inline constexpr const char* MainUsage =
     "  picture default --port PATH       the cover picture transfers\n"
     "  params read --port PATH           the controller's 32 parameters\n"
     "  params write --port PATH ID=VALUE ...\n"
+    "  events [--since WHEN] [--kind K]  the event history: links, trouble codes, writes\n"
     "  export FILE.rec                   a day file as CSV\n"
     "  frame HEX                         a typed frame with its CRC\n"
     "\n"
@@ -41,6 +42,8 @@ inline constexpr const char* MonitorUsage =
     "  --port PATH      serial device (or pseudo-terminal) of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
     "  --seconds S      stop after S seconds (default: until Ctrl-C or SIGTERM/SIGHUP)\n"
+    "  --events FILE    event history that records link up and down and trouble codes\n"
+    "                   coming and going (default: vx30-events.sqlite beside vx30ctl)\n"
     "  --format F       text (default; redrawn in place on a terminal) or json, one\n"
     "                   object a line: time, identity, items, adtc, alert\n"
     "  --language FILE  language file for the item names (default: the\n"
@@ -61,6 +64,8 @@ inline constexpr const char* LogUsage =
     "  --port PATH      serial device of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
     "  --dir DIR        folder that holds the Record folder (default: beside vx30ctl)\n"
+    "  --events FILE    event history that records link up and down and trouble codes\n"
+    "                   coming and going (default: vx30-events.sqlite in DIR)\n"
     "\n"
     "Exit status 0 after a stop with everything saved, 1 when the last save failed.\n";
 
@@ -104,6 +109,28 @@ inline constexpr const char* ParamsUsage =
     "\n"
     "Exit status 2 for an ID that cannot be written or a value out of range,\n"
     "3 when the link fails or the write ends red.\n";
+
+inline constexpr const char* EventsUsage =
+    "Usage: vx30ctl events [--events FILE] [--since WHEN] [--until WHEN] [--kind K[,K..]]\n"
+    "                      [--bar-code CODE] [--format text|csv|json]\n"
+    "                      [--language FILE] [--lang 0|1|2]\n"
+    "Lists the event history that the program, log, monitor and params write\n"
+    "record, oldest first: when, what kind, which controller and the details.\n"
+    "\n"
+    "  --events FILE    the history (default: vx30-events.sqlite beside vx30ctl)\n"
+    "  --since WHEN     from a date YYYY-MM-DD (local time, from its start) or a\n"
+    "                   time back from now: 7d, 12h, 30m\n"
+    "  --until WHEN     up to a date (to its end) or a time back from now\n"
+    "  --kind K         only these kinds: code-appeared, code-cleared,\n"
+    "                   code-count-changed, link-up, link-down, parameter-write,\n"
+    "                   picture-upload, picture-download, picture-default,\n"
+    "                   program-start, program-stop, gateway-start, gateway-stop\n"
+    "  --bar-code CODE  only events of this controller\n"
+    "  --format F       text (default), csv with a header row, or json, one object\n"
+    "                   a line\n"
+    "  --language FILE, --lang N   texts of the SPN names and FMI texts\n"
+    "\n"
+    "Exit status 1 when the history does not exist or cannot be read.\n";
 
 inline constexpr const char* ExportUsage =
     "Usage: vx30ctl export FILE.rec [--item N | --all] [--from HH:MM] [--to HH:MM]\n"
