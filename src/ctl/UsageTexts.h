@@ -17,6 +17,8 @@ inline constexpr const char* MainUsage =
     "  picture default --port PATH       the cover picture transfers\n"
     "  params read --port PATH           the controller's 32 parameters\n"
     "  params write --port PATH ID=VALUE ...\n"
+    "  params read --out FILE.json, params write --from FILE.json, params diff A.json B.json\n"
+    "                                    parameter snapshots: save, restore, compare\n"
     "  events [--since WHEN] [--kind K]  the event history: links, trouble codes, writes\n"
     "  export FILE.rec                   a day file as CSV\n"
     "  frame HEX                         a typed frame with its CRC\n"
@@ -85,10 +87,15 @@ inline constexpr const char* PictureUsage =
     "or no user picture in the controller for a download).\n";
 
 inline constexpr const char* ParamsUsage =
-    "Usage: vx30ctl params read --port PATH [--slave N] [--format text|json]\n"
-    "       vx30ctl params write --port PATH [--slave N] ID=VALUE ...\n"
+    "Usage: vx30ctl params read --port PATH [--slave N] [--format text|json | --out FILE.json]\n"
+    "       vx30ctl params write --port PATH [--slave N] [--events FILE] ID=VALUE ...\n"
+    "       vx30ctl params write --port PATH [--slave N] [--events FILE] --from FILE.json\n"
+    "                            [--dry-run]\n"
+    "       vx30ctl params diff A.json [B.json | --port PATH [--slave N]]\n"
     "read   prints all 32 controller parameters with their meaning where the\n"
-    "       program knows it (the Display and Unit Setting window's table).\n"
+    "       program knows it (the Display and Unit Setting window's table); with\n"
+    "       --out saves them as a snapshot instead: bar code, firmware, time and\n"
+    "       each value raw and as shown.\n"
     "write  sets the given parameters and keeps the others as the controller has\n"
     "       them, with the program's Up Load procedure (test mode, write, read back,\n"
     "       leave test mode). Writable IDs and values:\n"
@@ -104,11 +111,19 @@ inline constexpr const char* ParamsUsage =
     "        30 J1939 Device Address 1..254\n"
     "        31 J1939 Request: No Yes      32 J1939 Request Time 1..30 (Sec)\n"
     "       A list value is its index or its text (case does not matter).\n"
+    "       --from writes what differs between a snapshot and the controller;\n"
+    "       a snapshot of another model or with a value out of range is refused.\n"
+    "       --dry-run only lists what would be written. The write is recorded in\n"
+    "       the event history (--events, default vx30-events.sqlite beside vx30ctl).\n"
+    "diff   lists the settings (the writable parameters) that differ, by name,\n"
+    "       as shown: between two snapshots, or a snapshot and the controller.\n"
     "\n"
     "  --language FILE, --lang N   texts of the parameter names\n"
     "\n"
     "Exit status 2 for an ID that cannot be written or a value out of range,\n"
-    "3 when the link fails or the write ends red.\n";
+    "3 when the link fails or the write ends red, 1 for a snapshot that cannot\n"
+    "be read, written or used. params diff: 0 equal, 1 different, 2 wrong command\n"
+    "line, 3 link failed, 4 a snapshot that cannot be read or used.\n";
 
 inline constexpr const char* EventsUsage =
     "Usage: vx30ctl events [--events FILE] [--since WHEN] [--until WHEN] [--kind K[,K..]]\n"
