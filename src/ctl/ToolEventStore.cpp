@@ -53,12 +53,12 @@ bool OpenEventStore(EventStore& store, const std::string& path, const CommandCon
 
 ToolEventHistory::ToolEventHistory(LinkSession& session, ToolEvents& events,
                                    const std::string& path, const CommandContext& context)
-    : session_(session), events_(events) {
+    : session_(session), events_(events), context_(context) {
     if (!OpenEventStore(store_, path, context)) {
         return;
     }
-    events_.OnStoreReported = [this, context](const AppendResult& result) {
-        ReportEventStore(context, result, store_.Path());
+    events_.OnStoreReported = [this](const AppendResult& result) {
+        ReportEventStore(context_, result, store_.Path());
     };
     session_.SetEventStore(&store_);
 }
@@ -66,6 +66,15 @@ ToolEventHistory::ToolEventHistory(LinkSession& session, ToolEvents& events,
 ToolEventHistory::~ToolEventHistory() {
     session_.SetEventStore(nullptr);
     events_.OnStoreReported = nullptr;
+    if (!store_.Recording()) {
+        return;
+    }
+    store_.Close();
+    if (store_.Dropped() > 0) {
+        Complain(context_, std::to_string(store_.Dropped()) +
+                               " events could not be written to the event history " +
+                               store_.Path() + " and are lost");
+    }
 }
 
 } // namespace vx30::ctl

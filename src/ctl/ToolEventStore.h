@@ -30,7 +30,9 @@ bool OpenEventStore(EventStore& store, const std::string& path, const CommandCon
 // A command's event history: the store at path, opened and given to the
 // session for as long as this lives, its problems told on stderr through
 // events. A store that cannot be opened is said once and the command goes
-// on without it: the link matters more than its history.
+// on without it: the link matters more than its history. Events that still
+// wait in memory at the end (the disk stayed full) are tried once more;
+// those that do not go in are counted on stderr.
 class ToolEventHistory {
 public:
     ToolEventHistory(LinkSession& session, ToolEvents& events, const std::string& path,
@@ -42,6 +44,7 @@ public:
 private:
     LinkSession& session_;
     ToolEvents& events_;
+    CommandContext context_;
     EventStore store_;
 };
 

@@ -25,8 +25,9 @@ inline constexpr const char* MainUsage =
     "\n"
     "vx30ctl COMMAND --help tells more. Exit status: 0 done, 2 wrong command line,\n"
     "3 the port or the controller failed or a transfer ended red, 1 anything else\n"
-    "(a file, or output that could not be written). Ctrl-C, SIGTERM and SIGHUP end\n"
-    "every command in order.\n";
+    "(a file, or output that could not be written; params diff: 1 they differ,\n"
+    "4 a snapshot it cannot use). Ctrl-C, SIGTERM and SIGHUP end every command in\n"
+    "order.\n";
 
 inline constexpr const char* PortsUsage =
     "Usage: vx30ctl ports\n"

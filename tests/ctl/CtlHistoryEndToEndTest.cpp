@@ -2,6 +2,7 @@
 // them, against vx30-sim on a pseudo-terminal.
 
 #include "CtlProcess.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimProcess.h"
 #include "support/TempFolder.h"
 
@@ -166,6 +167,25 @@ TEST(CtlHistoryEndToEnd, CodesSwitchedOnAndOffAreRecordedAndListedWithFilters) {
     }
 }
 
+TEST(CtlHistoryEndToEnd, TheLogKeepsItsHistoryBesideTheRecordFolder) {
+    support::TempFolder folder;
+    support::SimProcess sim({"--no-pacing", "--adtc", "1"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    CtlProcess log({"log", "--port", device, "--dir", folder.Path()});
+    ASSERT_TRUE(log.WaitForErr("connected to VX3024060017", 5000ms)) << log.Err();
+    const std::string store = folder.File("vx30-events.sqlite");
+    ASSERT_TRUE(WaitForEvents(store, 2)) << log.Err();
+    log.Signal(SIGTERM);
+    ASSERT_EQ(log.Wait(5000ms), 0) << log.Err();
+
+    std::vector<std::string> kinds;
+    for (const nlohmann::json& event : Events(store)) {
+        kinds.push_back(KindText(event));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"link-up", "code-appeared 110/0", "link-down"}));
+}
+
 TEST(CtlHistoryEndToEnd, EventsSaysWhatIsWrongWithItsCommandLineOrItsFile) {
     support::TempFolder folder;
     folder.Write("not.sqlite", std::string(4096, 'x'));
@@ -231,6 +251,44 @@ TEST(CtlHistoryEndToEnd, ADamagedHistoryIsSetAsideWithOneLineAndTheLinkGoesOn) {
     ASSERT_GE(kinds.size(), 2u);
     EXPECT_EQ(kinds.front(), "link-up");
     EXPECT_EQ(kinds.back(), "link-down");
+}
+
+TEST(CtlHistoryEndToEnd, AFullDiskIsSaidClearlyAndTheLinkGoesOn) {
+    support::TempFolder folder;
+    const std::string store = folder.File("history.sqlite");
+    support::SimProcess sim({"--no-pacing", "--adtc", "10"});
+    const std::string device = sim.Device();
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(RunCtl({"monitor", "--port", device, "--events", store, "--seconds", "1"}).Status, 0);
+    const size_t before = Events(store).size();
+    struct stat info {};
+    ASSERT_EQ(::stat(store.c_str(), &info), 0);
+
+    int status = 0;
+    std::string err;
+    {
+        // No file of the store may grow: as on a full disk. vx30ctl inherits
+        // the limit; its output goes where no limit holds.
+        const support::FileSizeLimit full(static_cast<rlim_t>(info.st_size));
+        ASSERT_TRUE(full.Ok());
+        CtlProcess monitor({"monitor", "--port", device, "--events", store, "--seconds", "2.5",
+                            "--format", "json"},
+                           "/dev/null");
+        status = monitor.Wait(10000ms);
+        err = monitor.Err();
+    }
+    EXPECT_EQ(status, 0) << "the link kept running: " << err;
+    const std::vector<std::string> lines = Lines(err);
+    ASSERT_EQ(lines.size(), 2u) << err;
+    EXPECT_EQ(lines[0].rfind("vx30ctl: the event history " + store + " cannot be written (", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("events are kept until there is room again"), std::string::npos);
+    EXPECT_NE(lines[1].find(" events could not be written to the event history " + store +
+                            " and are lost"),
+              std::string::npos)
+        << lines[1];
+    // What went in before the disk was full is still there and reads.
+    EXPECT_GE(Events(store).size(), before);
 }
 
 TEST(CtlHistoryEndToEnd, ASnapshotShowsAChangeAndRestoresIt) {
