@@ -295,7 +295,8 @@ TEST(CtlHistoryEndToEnd, ASnapshotShowsAChangeAndRestoresIt) {
     support::TempFolder folder;
     const std::string store = folder.File("history.sqlite");
     const std::string saved = folder.File("saved.json");
-    support::SimProcess sim({"--no-pacing"});
+    const std::string fifo = folder.File("control");
+    support::SimProcess sim({"--no-pacing", "--control", fifo});
     const std::string device = sim.Device();
     ASSERT_FALSE(device.empty());
 
@@ -310,8 +311,8 @@ TEST(CtlHistoryEndToEnd, ASnapshotShowsAChangeAndRestoresIt) {
     ASSERT_EQ(brightness.at("raw"), 5);
     EXPECT_EQ(brightness.at("shown"), "50 %");
 
-    // One value changed in the controller behind the snapshot's back.
-    ASSERT_EQ(RunCtl({"params", "write", "--port", device, "--events", store, "1=3"}).Status, 0);
+    // One value changed at the controller behind the snapshot's back.
+    ASSERT_TRUE(Control(fifo, "set 1 3"));
     const std::string changed = "  1  LCD Brightness: 50 % -> 30 %\n";
     const CtlRun differs = RunCtl({"params", "diff", saved, "--port", device});
     EXPECT_EQ(differs.Status, 1) << differs.Err;
@@ -341,11 +342,11 @@ TEST(CtlHistoryEndToEnd, ASnapshotShowsAChangeAndRestoresIt) {
         RunCtl({"params", "write", "--port", device, "--from", saved, "--events", store}).Status,
         0);
     const std::vector<nlohmann::json> writes = Events(store, {"--kind", "parameter-write"});
-    ASSERT_EQ(writes.size(), 2u);
+    ASSERT_EQ(writes.size(), 1u);
     const nlohmann::json expected = {
         {{"id", 1}, {"old", 3}, {"new", 5}, {"acknowledged", true}, {"read_back", 5}}};
-    EXPECT_EQ(writes[1].at("parameters"), expected);
-    EXPECT_EQ(writes[1].at("outcome"), "succeeded");
+    EXPECT_EQ(writes[0].at("parameters"), expected);
+    EXPECT_EQ(writes[0].at("outcome"), "succeeded");
 }
 
 TEST(CtlHistoryEndToEnd, ASnapshotThatDoesNotFitIsRefusedAndNothingIsWritten) {
