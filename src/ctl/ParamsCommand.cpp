@@ -344,6 +344,10 @@ int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
     if (options.Action == ParamsAction::Diff) {
         return DiffParameters(session, options, context);
     }
+    if (options.DryRun) {
+        // Nothing is written, so there is nothing for the history either.
+        return WriteParameters(session, options, context);
+    }
     ToolEventHistory history(session, events, options.EventsPath, context);
     return WriteParameters(session, options, context);
 }

@@ -324,6 +324,8 @@ TEST(CtlHistoryEndToEnd, ASnapshotShowsAChangeAndRestoresIt) {
     EXPECT_EQ(dryRun.Out, "  1  LCD Brightness: 30 % -> 50 %\n");
     EXPECT_EQ(RunCtl({"params", "diff", saved, "--port", device}).Out, changed)
         << "a dry run wrote something";
+    struct stat info {};
+    EXPECT_NE(::stat(store.c_str(), &info), 0) << "a dry run has no history to make";
 
     const CtlRun restore =
         RunCtl({"params", "write", "--port", device, "--from", saved, "--events", store});
