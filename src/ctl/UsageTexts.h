@@ -17,8 +17,8 @@ inline constexpr const char* MainUsage =
     "  picture default --port PATH       the cover picture transfers\n"
     "  params read --port PATH           the controller's 32 parameters\n"
     "  params write --port PATH ID=VALUE ...\n"
-    "  params read --out FILE.json, params write --from FILE.json, params diff A.json B.json\n"
-    "                                    parameter snapshots: save, restore, compare\n"
+    "  params diff A.json [B.json]       parameter snapshots: params read --out FILE.json,\n"
+    "                                    params diff, params write --from FILE.json\n"
     "  events [--since WHEN] [--kind K]  the event history: links, trouble codes, writes\n"
     "  export FILE.rec                   a day file as CSV\n"
     "  frame HEX                         a typed frame with its CRC\n"
@@ -88,7 +88,8 @@ inline constexpr const char* PictureUsage =
     "or no user picture in the controller for a download).\n";
 
 inline constexpr const char* ParamsUsage =
-    "Usage: vx30ctl params read --port PATH [--slave N] [--format text|json | --out FILE.json]\n"
+    "Usage: vx30ctl params read --port PATH [--slave N] [--format text|json]\n"
+    "       vx30ctl params read --port PATH [--slave N] --out FILE.json\n"
     "       vx30ctl params write --port PATH [--slave N] [--events FILE] ID=VALUE ...\n"
     "       vx30ctl params write --port PATH [--slave N] [--events FILE] --from FILE.json\n"
     "                            [--dry-run]\n"
@@ -127,8 +128,8 @@ inline constexpr const char* ParamsUsage =
     "line, 3 link failed, 4 a snapshot that cannot be read or used.\n";
 
 inline constexpr const char* EventsUsage =
-    "Usage: vx30ctl events [--events FILE] [--since WHEN] [--until WHEN] [--kind K[,K..]]\n"
-    "                      [--bar-code CODE] [--format text|csv|json]\n"
+    "Usage: vx30ctl events [--events FILE] [--since WHEN] [--until WHEN]\n"
+    "                      [--kind K[,K..]] [--bar-code CODE] [--format text|csv|json]\n"
     "                      [--language FILE] [--lang 0|1|2]\n"
     "Lists the event history that the program, log, monitor and params write\n"
     "record, oldest first: when, what kind, which controller and the details.\n"
