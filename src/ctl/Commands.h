@@ -27,6 +27,7 @@ Command PictureCommand();
 Command ParamsCommand();
 Command ExportCommand();
 Command FrameCommand();
+Command EventsCommand();
 
 // Every command, in the order the main --help text lists them.
 std::vector<Command> AllCommands();

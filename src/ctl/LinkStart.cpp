@@ -1,9 +1,9 @@
 #include "ctl/LinkStart.h"
 
-#include "ctl/LinkFailure.h"
 #include "ctl/TickLoop.h"
 #include "ctl/ToolEvents.h"
 #include "link/LinkStates.h"
+#include "session/LinkStopReason.h"
 
 namespace vx30::ctl {
 
@@ -45,7 +45,7 @@ LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
         return LinkStartEnd::TimedOut;
     }
     if (state.CommunicationState != LinkState::Polling) {
-        Complain(context, options.PortPath + ": " + LinkFailureText(state));
+        Complain(context, options.PortPath + ": " + LinkStopReason(state));
         EndLink(session);
         return LinkStartEnd::LinkFailed;
     }

@@ -5,6 +5,7 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEventStore.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
@@ -34,6 +35,7 @@ private:
 struct LogOptions {
     LinkOptions Link;
     std::string Folder; // holds the Record folder
+    std::string EventsPath;
     LanguageChoice Language;
 };
 
@@ -50,6 +52,10 @@ std::optional<int> ReadLogOptions(const ParsedArguments& arguments, const Comman
     options.Folder = arguments.Value("--dir").value_or(context.ProgramFolder);
     if (options.Folder.empty()) {
         return UsageError(context, "log", "--dir needs a folder");
+    }
+    // The history lives beside the day files it goes with.
+    if (!ReadEventStorePath(arguments, options.Folder, options.EventsPath, error)) {
+        return UsageError(context, "log", error);
     }
     // The item names, to name an item the controller leaves out.
     return ReadCommandLanguage(arguments, context, "log", options.Language);
@@ -151,6 +157,7 @@ int RunLog(const ParsedArguments& arguments, const CommandContext& context) {
     }
     LinkSession session(ToolSessionSetup(options.Folder));
     ToolEvents events(session);
+    ToolEventHistory history(session, events, options.EventsPath, context);
     session.State().SlaveAddress = options.Link.SlaveAddress;
     FillItemGridTexts(options.Language, session.State().ItemTexts);
     const LogOutcome outcome = RecordUntilStopped(session, events, options, context);
@@ -160,7 +167,10 @@ int RunLog(const ParsedArguments& arguments, const CommandContext& context) {
 } // namespace
 
 Command LogCommand() {
-    return {"log", LogUsage, {{"--port", true}, {"--slave", true}, {"--dir", true}}, RunLog};
+    return {"log",
+            LogUsage,
+            {{"--port", true}, {"--slave", true}, {"--dir", true}, {"--events", true}},
+            RunLog};
 }
 
 } // namespace vx30::ctl

@@ -2,15 +2,16 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "ctl/OptionValues.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEventStore.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
+#include "session/LinkStopReason.h"
 
 #include <chrono>
 #include <unistd.h>
@@ -37,6 +38,7 @@ struct MonitorOptions {
     LinkOptions Link;
     double Seconds = 0.0; // 0: until stopped
     bool Json = false;
+    std::string EventsPath;
     LanguageChoice Language;
 };
 
@@ -59,6 +61,9 @@ std::optional<int> ReadMonitorOptions(const ParsedArguments& arguments,
         return UsageError(context, "monitor", "--format is text or json");
     }
     options.Json = format == "json";
+    if (!ReadEventStorePath(arguments, context.ProgramFolder, options.EventsPath, error)) {
+        return UsageError(context, "monitor", error);
+    }
     return ReadCommandLanguage(arguments, context, "monitor", options.Language);
 }
 
@@ -134,7 +139,7 @@ MonitorOutcome WatchCycles(LinkSession& session, const MonitorOptions& options,
         },
         MillisecondsLeft(start, options.Seconds));
     outcome.BlocksShown = output.BlocksShown;
-    outcome.Failure = LinkFailureText(state);
+    outcome.Failure = LinkStopReason(state);
     outcome.PortLost = session.PortLost();
     EndLink(session);
     outcome.PortLoss = session.PortLossText();
@@ -173,6 +178,7 @@ int RunMonitor(const ParsedArguments& arguments, const CommandContext& context) 
     }
     LinkSession session(ToolSessionSetup(context.ProgramFolder));
     ToolEvents events(session);
+    ToolEventHistory history(session, events, options.EventsPath, context);
     session.State().LanguageIndex = options.Language.LanguageIndex;
     FillItemGridTexts(options.Language, session.State().ItemTexts);
     return ReportMonitor(WatchCycles(session, options, start, context), options, context);
@@ -187,6 +193,7 @@ Command MonitorCommand() {
              {"--slave", true},
              {"--seconds", true},
              {"--format", true},
+             {"--events", true},
              {"--language", true},
              {"--lang", true}},
             RunMonitor};

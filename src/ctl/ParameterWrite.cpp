@@ -1,12 +1,12 @@
 #include "ctl/ParameterWrite.h"
 
-#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/StopSignal.h"
 #include "ctl/TickLoop.h"
 #include "link/LinkStates.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
+#include "session/LinkStopReason.h"
 
 namespace vx30::ctl {
 
@@ -56,7 +56,7 @@ ParameterWriteOutcome WriteOnLink(LinkSession& session,
     }
     // The link's failure is read where it stands, before the disconnect.
     const bool gaveUp = LinkGaveUp(state.CommunicationState);
-    const std::string failure = LinkFailureText(state);
+    const std::string failure = LinkStopReason(state);
     EndLink(session);
     if (session.PortLost()) {
         return {ParameterWriteEnd::PortLost, session.PortLossText()};

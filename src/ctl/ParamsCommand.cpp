@@ -5,9 +5,13 @@
 #include "ctl/LinkStart.h"
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterListing.h"
+#include "ctl/ParameterSnapshot.h"
 #include "ctl/ParameterWrite.h"
+#include "ctl/ToolEventStore.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
+#include "events/EventTime.h"
+#include "platform/FileReplace.h"
 
 #include <optional>
 
@@ -15,37 +19,120 @@ namespace vx30::ctl {
 
 namespace {
 
+enum class ParamsAction { Read, Write, Diff };
+
 struct ParamsOptions {
-    bool Reading = true;
-    std::vector<ParameterAssignment> Assignments; // for a write
+    ParamsAction Action = ParamsAction::Read;
+    std::vector<ParameterAssignment> Assignments; // for a write of ID=VALUE words
     bool Json = false;
+    std::string OutPath;              // read: the snapshot file to write
+    std::string FromPath;             // write: the snapshot to restore
+    bool DryRun = false;              // write --from: say what would go out, send nothing
+    std::vector<std::string> Compare; // diff: one or two snapshot files
+    std::string EventsPath;           // for a write
     LinkOptions Link;
+    bool NeedsLink = true;
     LanguageChoice Language;
 };
 
-// read, or write and its ID=VALUE words.
+// read, write and its ID=VALUE words, or diff and its files.
 bool ReadWords(const std::vector<std::string>& words, ParamsOptions& options, std::string& error) {
-    if (words.empty() || (words[0] != "read" && words[0] != "write")) {
-        error = "say read or write";
+    if (words.empty() || (words[0] != "read" && words[0] != "write" && words[0] != "diff")) {
+        error = "say read, write or diff";
         return false;
     }
-    options.Reading = words[0] == "read";
-    if (options.Reading && words.size() > 1) {
-        error = "unexpected argument " + words[1];
-        return false;
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (words[0] == "read") {
+        options.Action = ParamsAction::Read;
+        if (!rest.empty()) {
+            error = "unexpected argument " + rest[0];
+            return false;
+        }
+        return true;
     }
-    if (!options.Reading && words.size() < 2) {
+    if (words[0] == "diff") {
+        options.Action = ParamsAction::Diff;
+        if (rest.empty() || rest.size() > 2) {
+            error = "diff compares A.json with B.json or with the controller on --port";
+            return false;
+        }
+        options.Compare = rest;
+        return true;
+    }
+    options.Action = ParamsAction::Write;
+    if (!options.FromPath.empty()) {
+        if (!rest.empty()) {
+            error = "write takes --from FILE or ID=VALUE, not both";
+            return false;
+        }
+        return true;
+    }
+    if (rest.empty()) {
         error = "write needs at least one ID=VALUE";
         return false;
     }
-    return options.Reading ||
-           ParseParameterAssignments({words.begin() + 1, words.end()}, options.Assignments, error);
+    return ParseParameterAssignments(rest, options.Assignments, error);
+}
+
+// The options that belong to one action only, and whether the link is
+// needed at all.
+bool CheckActionOptions(const ParsedArguments& arguments, ParamsOptions& options,
+                        std::string& error) {
+    const bool reading = options.Action == ParamsAction::Read;
+    const bool writing = options.Action == ParamsAction::Write;
+    if (!reading && arguments.Has("--format")) {
+        error = "--format belongs to params read";
+        return false;
+    }
+    if (!reading && arguments.Has("--out")) {
+        error = "--out belongs to params read";
+        return false;
+    }
+    if (reading && arguments.Has("--format") && arguments.Has("--out")) {
+        error = "--format and --out do not go together";
+        return false;
+    }
+    if (!writing && arguments.Has("--events")) {
+        error = "--events belongs to params write";
+        return false;
+    }
+    if (!writing && (arguments.Has("--from") || arguments.Has("--dry-run"))) {
+        error = std::string(arguments.Has("--from") ? "--from" : "--dry-run") +
+                " belongs to params write";
+        return false;
+    }
+    if (arguments.Has("--dry-run") && options.FromPath.empty()) {
+        error = "--dry-run goes with --from FILE";
+        return false;
+    }
+    if (options.Action == ParamsAction::Diff && options.Compare.size() == 2) {
+        options.NeedsLink = false;
+        if (arguments.Has("--port") || arguments.Has("--slave")) {
+            error = "diff of two files needs no --port";
+            return false;
+        }
+    }
+    if (const auto out = arguments.Value("--out")) {
+        if (out->empty()) {
+            error = "--out needs a file";
+            return false;
+        }
+        options.OutPath = *out;
+    }
+    options.DryRun = arguments.Has("--dry-run");
+    return true;
 }
 
 // The exit status when the command line is wrong.
 std::optional<int> ReadParamsOptions(const ParsedArguments& arguments,
                                      const CommandContext& context, ParamsOptions& options) {
     std::string error;
+    if (const auto from = arguments.Value("--from")) {
+        if (from->empty()) {
+            return UsageError(context, "params", "--from needs a file");
+        }
+        options.FromPath = *from;
+    }
     if (!ReadWords(arguments.Positional, options, error)) {
         return UsageError(context, "params", error);
     }
@@ -53,11 +140,14 @@ std::optional<int> ReadParamsOptions(const ParsedArguments& arguments,
     if (format != "text" && format != "json") {
         return UsageError(context, "params", "--format is text or json");
     }
-    if (!options.Reading && arguments.Has("--format")) {
-        return UsageError(context, "params", "--format belongs to params read");
+    if (!CheckActionOptions(arguments, options, error)) {
+        return UsageError(context, "params", error);
     }
     options.Json = format == "json";
-    if (!ReadLinkOptions(arguments, options.Link, error)) {
+    if (!ReadEventStorePath(arguments, context.ProgramFolder, options.EventsPath, error)) {
+        return UsageError(context, "params", error);
+    }
+    if (options.NeedsLink && !ReadLinkOptions(arguments, options.Link, error)) {
         return UsageError(context, "params", error);
     }
     return ReadCommandLanguage(arguments, context, "params", options.Language);
@@ -79,14 +169,37 @@ std::optional<int> ConnectForParameters(LinkSession& session, const LinkOptions&
     return std::nullopt;
 }
 
+// Writes the snapshot file atomically, as every file the tool makes.
+int SaveSnapshot(const ParameterSnapshot& snapshot, const ParamsOptions& options,
+                 const CommandContext& context) {
+    const std::string text = SnapshotFileText(snapshot, options.Language);
+    const FileReplaceResult saved = ReplaceFile(options.OutPath, text.data(), text.size());
+    if (!saved.Ok) {
+        Complain(context, "cannot write " + options.OutPath + ": " + saved.Error);
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
 int ReadParameters(LinkSession& session, const ParamsOptions& options,
                    const CommandContext& context) {
+    // Refused before the link is taken for nothing.
+    if (!options.OutPath.empty()) {
+        const FileReplaceResult replaceable = CheckReplaceable(options.OutPath);
+        if (!replaceable.Ok) {
+            Complain(context, "cannot write " + options.OutPath + ": " + replaceable.Error);
+            return ExitFailure;
+        }
+    }
     if (const std::optional<int> exit = ConnectForParameters(session, options.Link, context)) {
         return *exit;
     }
     // Polling is only reached once all 32 parameters have come.
     EndLink(session);
     const ProgramState& state = session.State();
+    if (!options.OutPath.empty()) {
+        return SaveSnapshot(SnapshotOf(state, EventTimeText(CurrentEventTime())), options, context);
+    }
     const std::string out = options.Json ? ParametersJson(state, options.Language)
                                          : ParametersText(state, options.Language);
     return WriteOutput(context, out) ? ExitSuccess : ExitFailure;
@@ -147,14 +260,75 @@ int ReportWrite(const ParameterWriteOutcome& outcome, const ParamsOptions& optio
     return ExitLinkFailed;
 }
 
-int WriteParameters(LinkSession& session, const ParamsOptions& options,
-                    const CommandContext& context) {
+int WriteParameters(LinkSession& session, ParamsOptions& options, const CommandContext& context) {
+    ParameterSnapshot wanted;
+    std::string error;
+    if (!options.FromPath.empty() && !ReadSnapshotFile(options.FromPath, wanted, error)) {
+        Complain(context, error + "; nothing is written");
+        return ExitFailure;
+    }
     if (const std::optional<int> exit = ConnectForParameters(session, options.Link, context)) {
         return *exit;
+    }
+    if (!options.FromPath.empty()) {
+        const ProgramState& state = session.State();
+        const std::string model = ModelOf(state.Identity.BarcodeNo);
+        if (wanted.Model != model) {
+            EndLink(session);
+            Complain(context, options.FromPath + " holds the parameters of a " + wanted.Model +
+                                  ", the controller on " + options.Link.PortPath + " is a " +
+                                  model + "; nothing is written");
+            return ExitFailure;
+        }
+        // Only what differs goes out; the Up Load keeps the rest as the
+        // controller holds it.
+        options.Assignments.clear();
+        const std::vector<ParameterDifference> differences =
+            SnapshotDifferences(SnapshotOf(state, std::string()), wanted);
+        std::string lines;
+        for (const ParameterDifference& difference : differences) {
+            options.Assignments.push_back({difference.Id, difference.To});
+            lines += DifferenceLine(difference, options.Language);
+        }
+        if (options.DryRun || differences.empty()) {
+            EndLink(session);
+            return WriteOutput(context, options.DryRun ? lines : std::string()) ? ExitSuccess
+                                                                                : ExitFailure;
+        }
     }
     const ParameterWriteOutcome outcome =
         WriteOnLink(session, options.Assignments, options.Link.PortPath);
     return ReportWrite(outcome, options, session.State(), context);
+}
+
+// ExitSuccess when equal, ExitFailure when they differ, as diff does;
+// anything else is trouble.
+int DiffParameters(LinkSession& session, const ParamsOptions& options,
+                   const CommandContext& context) {
+    ParameterSnapshot first;
+    ParameterSnapshot second;
+    std::string error;
+    if (!ReadSnapshotFile(options.Compare[0], first, error) ||
+        (options.Compare.size() == 2 && !ReadSnapshotFile(options.Compare[1], second, error))) {
+        Complain(context, error);
+        return ExitUnusableInput;
+    }
+    if (options.Compare.size() == 1) {
+        if (const std::optional<int> exit = ConnectForParameters(session, options.Link, context)) {
+            return *exit == ExitFailure ? ExitUnusableInput : *exit;
+        }
+        EndLink(session);
+        second = SnapshotOf(session.State(), std::string());
+    }
+    std::string lines;
+    const std::vector<ParameterDifference> differences = SnapshotDifferences(first, second);
+    for (const ParameterDifference& difference : differences) {
+        lines += DifferenceLine(difference, options.Language);
+    }
+    if (!WriteOutput(context, lines)) {
+        return ExitUnusableInput;
+    }
+    return differences.empty() ? ExitSuccess : ExitFailure;
 }
 
 int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
@@ -164,8 +338,18 @@ int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
     }
     LinkSession session(ToolSessionSetup(context.ProgramFolder));
     ToolEvents events(session);
-    return options.Reading ? ReadParameters(session, options, context)
-                           : WriteParameters(session, options, context);
+    if (options.Action == ParamsAction::Read) {
+        return ReadParameters(session, options, context);
+    }
+    if (options.Action == ParamsAction::Diff) {
+        return DiffParameters(session, options, context);
+    }
+    if (options.DryRun) {
+        // Nothing is written, so there is nothing for the history either.
+        return WriteParameters(session, options, context);
+    }
+    ToolEventHistory history(session, events, options.EventsPath, context);
+    return WriteParameters(session, options, context);
 }
 
 } // namespace
@@ -176,6 +360,10 @@ Command ParamsCommand() {
             {{"--port", true},
              {"--slave", true},
              {"--format", true},
+             {"--events", true},
+             {"--out", true},
+             {"--from", true},
+             {"--dry-run", false},
              {"--language", true},
              {"--lang", true}},
             RunParams};

@@ -2,7 +2,6 @@
 
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
 #include "ctl/PictureRedText.h"
 #include "ctl/ProgressLine.h"
@@ -13,6 +12,7 @@
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
 #include "platform/FileReplace.h"
+#include "session/LinkStopReason.h"
 
 namespace vx30::ctl {
 
@@ -161,7 +161,7 @@ TransferOutcome Transfer(LinkSession& session, ToolEvents& events, const Picture
     }
     // The link's failure is read where it stands, before the disconnect.
     const bool gaveUp = LinkGaveUp(state.CommunicationState);
-    const std::string failure = LinkFailureText(state);
+    const std::string failure = LinkStopReason(state);
     const bool lime = state.PictureState == LampColour::Lime;
     EndLink(session);
     if (gaveUp) {

@@ -32,4 +32,10 @@ void ToolEvents::RecordingDisarmed(DaySave save) {
     }
 }
 
+void ToolEvents::EventStoreReported(const AppendResult& result) {
+    if (OnStoreReported) {
+        OnStoreReported(result);
+    }
+}
+
 } // namespace vx30::ctl

@@ -27,10 +27,12 @@ public:
     std::function<void(int32_t)> OnProgress;
     std::function<void(const ArmResult&)> OnArmed;
     std::function<void(DaySave)> OnDisarmed;
+    std::function<void(const AppendResult&)> OnStoreReported;
 
     void PictureProgressShown(int32_t blocks) override;
     void RecordingArmed(const ArmResult& result) override;
     void RecordingDisarmed(DaySave save) override;
+    void EventStoreReported(const AppendResult& result) override;
 
 private:
     LinkSession& session_;

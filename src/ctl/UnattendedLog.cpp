@@ -1,9 +1,9 @@
 #include "ctl/UnattendedLog.h"
 
-#include "ctl/LinkFailure.h"
 #include "history/DayFile.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
+#include "session/LinkStopReason.h"
 
 namespace vx30::ctl {
 
@@ -107,7 +107,7 @@ void UnattendedLog::NoteUnreadable(const std::string& lead, const std::string& r
 }
 
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(state_) + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
+    note_(LinkStopReason(state_) + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
           " s");
     waiting_ = true;
     failedAt_ = now;

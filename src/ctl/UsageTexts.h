@@ -17,13 +17,17 @@ inline constexpr const char* MainUsage =
     "  picture default --port PATH       the cover picture transfers\n"
     "  params read --port PATH           the controller's 32 parameters\n"
     "  params write --port PATH ID=VALUE ...\n"
+    "  params diff A.json [B.json]       parameter snapshots: params read --out FILE.json,\n"
+    "                                    params diff, params write --from FILE.json\n"
+    "  events [--since WHEN] [--kind K]  the event history: links, trouble codes, writes\n"
     "  export FILE.rec                   a day file as CSV\n"
     "  frame HEX                         a typed frame with its CRC\n"
     "\n"
     "vx30ctl COMMAND --help tells more. Exit status: 0 done, 2 wrong command line,\n"
     "3 the port or the controller failed or a transfer ended red, 1 anything else\n"
-    "(a file, or output that could not be written). Ctrl-C, SIGTERM and SIGHUP end\n"
-    "every command in order.\n";
+    "(a file, or output that could not be written; params diff: 1 they differ,\n"
+    "4 a snapshot it cannot use). Ctrl-C, SIGTERM and SIGHUP end every command in\n"
+    "order.\n";
 
 inline constexpr const char* PortsUsage =
     "Usage: vx30ctl ports\n"
@@ -41,6 +45,8 @@ inline constexpr const char* MonitorUsage =
     "  --port PATH      serial device (or pseudo-terminal) of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
     "  --seconds S      stop after S seconds (default: until Ctrl-C or SIGTERM/SIGHUP)\n"
+    "  --events FILE    event history that records link up and down and trouble codes\n"
+    "                   coming and going (default: vx30-events.sqlite beside vx30ctl)\n"
     "  --format F       text (default; redrawn in place on a terminal) or json, one\n"
     "                   object a line: time, identity, items, adtc, alert\n"
     "  --language FILE  language file for the item names (default: the\n"
@@ -61,6 +67,8 @@ inline constexpr const char* LogUsage =
     "  --port PATH      serial device of the controller\n"
     "  --slave N        slave address 1..254 (default 6)\n"
     "  --dir DIR        folder that holds the Record folder (default: beside vx30ctl)\n"
+    "  --events FILE    event history that records link up and down and trouble codes\n"
+    "                   coming and going (default: vx30-events.sqlite in DIR)\n"
     "\n"
     "Exit status 0 after a stop with everything saved, 1 when the last save failed.\n";
 
@@ -81,9 +89,15 @@ inline constexpr const char* PictureUsage =
 
 inline constexpr const char* ParamsUsage =
     "Usage: vx30ctl params read --port PATH [--slave N] [--format text|json]\n"
-    "       vx30ctl params write --port PATH [--slave N] ID=VALUE ...\n"
+    "       vx30ctl params read --port PATH [--slave N] --out FILE.json\n"
+    "       vx30ctl params write --port PATH [--slave N] [--events FILE] ID=VALUE ...\n"
+    "       vx30ctl params write --port PATH [--slave N] [--events FILE] --from FILE.json\n"
+    "                            [--dry-run]\n"
+    "       vx30ctl params diff A.json [B.json | --port PATH [--slave N]]\n"
     "read   prints all 32 controller parameters with their meaning where the\n"
-    "       program knows it (the Display and Unit Setting window's table).\n"
+    "       program knows it (the Display and Unit Setting window's table); with\n"
+    "       --out saves them as a snapshot instead: bar code, firmware, time and\n"
+    "       each value raw and as shown.\n"
     "write  sets the given parameters and keeps the others as the controller has\n"
     "       them, with the program's Up Load procedure (test mode, write, read back,\n"
     "       leave test mode). Writable IDs and values:\n"
@@ -99,11 +113,41 @@ inline constexpr const char* ParamsUsage =
     "        30 J1939 Device Address 1..254\n"
     "        31 J1939 Request: No Yes      32 J1939 Request Time 1..30 (Sec)\n"
     "       A list value is its index or its text (case does not matter).\n"
+    "       --from writes what differs between a snapshot and the controller;\n"
+    "       a snapshot of another model or with a value out of range is refused.\n"
+    "       --dry-run only lists what would be written. The write is recorded in\n"
+    "       the event history (--events, default vx30-events.sqlite beside vx30ctl).\n"
+    "diff   lists the settings (the writable parameters) that differ, by name,\n"
+    "       as shown: between two snapshots, or a snapshot and the controller.\n"
     "\n"
     "  --language FILE, --lang N   texts of the parameter names\n"
     "\n"
     "Exit status 2 for an ID that cannot be written or a value out of range,\n"
-    "3 when the link fails or the write ends red.\n";
+    "3 when the link fails or the write ends red, 1 for a snapshot that cannot\n"
+    "be read, written or used. params diff: 0 equal, 1 different, 2 wrong command\n"
+    "line, 3 link failed, 4 a snapshot that cannot be read or used.\n";
+
+inline constexpr const char* EventsUsage =
+    "Usage: vx30ctl events [--events FILE] [--since WHEN] [--until WHEN]\n"
+    "                      [--kind K[,K..]] [--bar-code CODE] [--format text|csv|json]\n"
+    "                      [--language FILE] [--lang 0|1|2]\n"
+    "Lists the event history that the program, log, monitor and params write\n"
+    "record, oldest first: when, what kind, which controller and the details.\n"
+    "\n"
+    "  --events FILE    the history (default: vx30-events.sqlite beside vx30ctl)\n"
+    "  --since WHEN     from a date YYYY-MM-DD (local time, from its start) or a\n"
+    "                   time back from now: 7d, 12h, 30m\n"
+    "  --until WHEN     up to a date (to its end) or a time back from now\n"
+    "  --kind K         only these kinds: code-appeared, code-cleared,\n"
+    "                   code-count-changed, link-up, link-down, parameter-write,\n"
+    "                   picture-upload, picture-download, picture-default,\n"
+    "                   program-start, program-stop, gateway-start, gateway-stop\n"
+    "  --bar-code CODE  only events of this controller\n"
+    "  --format F       text (default), csv with a header row, or json, one object\n"
+    "                   a line\n"
+    "  --language FILE, --lang N   texts of the SPN names and FMI texts\n"
+    "\n"
+    "Exit status 1 when the history does not exist or cannot be read.\n";
 
 inline constexpr const char* ExportUsage =
     "Usage: vx30ctl export FILE.rec [--item N | --all] [--from HH:MM] [--to HH:MM]\n"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vx30::sim {
@@ -103,13 +104,30 @@ bool ApplyControlLine(std::string_view line, ControllerModel& model, bool alert,
         model.RemoveTroubleCode(key.Spn, key.Fmi);
         return true;
     }
+    if (command == "set" && words.size() == 3) {
+        unsigned long long id = 0;
+        unsigned long long value = 0;
+        if (!Number(words[1], ParameterSlots, id) || id == 0) {
+            error = "ID must be a parameter from 1 to " + std::to_string(ParameterSlots) + ": " +
+                    words[1];
+            return false;
+        }
+        if (!Number(words[2], 0xFFFFFFFFull, value)) {
+            error = "VALUE must be a whole number from 0 to 4294967295 or 0x hex: " + words[2];
+            return false;
+        }
+        // The controller keeps 32 bits; a value above 2^31 is its bit pattern.
+        model.SetParameter(static_cast<int32_t>(id),
+                           static_cast<int32_t>(static_cast<uint32_t>(value)));
+        return true;
+    }
     if (command == "clear-all" && words.size() == 1) {
         model.FillTroubleCodes(0);
         model.SetAlert(0);
         return true;
     }
-    error = "not a command: expected add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI or "
-            "clear-all";
+    error = "not a command: expected add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI, "
+            "clear-all or set ID VALUE";
     return false;
 }
 

@@ -8,7 +8,7 @@
 namespace vx30::sim {
 
 // One line of vx30-sim's control channel (--control), which switches
-// trouble codes on and off while the controller runs:
+// trouble codes on and off and changes parameters while the controller runs:
 //   add SPN FMI [OCCURRENCES [LAMPS]]   a new record, as the controller
 //                                       stores a new code (occurrences 1
 //                                       and the amber lamp unless given;
@@ -19,6 +19,10 @@ namespace vx30::sim {
 //   clear SPN FMI                       removes that code's records; the
 //                                       others close up, newest last
 //   clear-all                           removes every record
+//   set ID VALUE                        parameter ID (1..32) holds VALUE from
+//                                       now on, as if set at the controller
+//                                       itself (a changed setting for the
+//                                       tools to find)
 // Blank lines and lines starting with # do nothing. False with error
 // saying what is wrong, the model left as it was.
 bool ApplyControlLine(std::string_view line, ControllerModel& model, bool alert,

@@ -259,7 +259,7 @@ std::string SimUsage() {
            "  --port PATH          serve a real serial device at 38400 8N1 instead\n"
            "  --control PATH       make PATH a FIFO that takes one command a line:\n"
            "                       add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI,\n"
-           "                       clear-all (removed on exit)\n"
+           "                       clear-all, set ID VALUE (removed on exit)\n"
            "  --slave N            slave address, 1..254 (default 6)\n"
            "  --adtc N             trouble codes held, 0..100 (default 5)\n"
            "  --alert              parameter 29 signals an alert for the newest code\n"

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -184,7 +185,10 @@ TEST_F(CtlFilesLog, ADayFileWithoutReadPermissionKeepsEveryByte) {
     EXPECT_EQ(status, 1) << err;
     EXPECT_NE(err.find("nothing was recorded"), std::string::npos) << err;
     EXPECT_TRUE(ReadAll(path) == day) << "the day file changed";
-    EXPECT_EQ(folder.Names().size(), 1u) << "nothing beside the Record folder";
+    // The event history goes beside the day files' folder, and nothing else.
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Record", "vx30-events.sqlite"}));
 }
 
 // Each run must end within the limit: a FIFO read as a language file would

@@ -102,17 +102,47 @@ TEST(ControlCommands, AClearInAWrappedListKeepsTheOrderOldestFirst) {
     EXPECT_EQ(model.Parameter(23), 99);
 }
 
+TEST(ControlCommands, SetChangesOneParameterAsTheControllerWouldHoldIt) {
+    ControllerModel model(NoCodes());
+    const int32_t speedUnit = model.Parameter(6);
+    Apply(model, "set 1 3");
+    Apply(model, "set 2 0x28A");
+    Apply(model, "set 32 4294967295");
+    EXPECT_EQ(model.Parameter(1), 3);
+    EXPECT_EQ(model.Parameter(2), 650);
+    EXPECT_EQ(model.Parameter(32), -1);
+    EXPECT_EQ(model.Parameter(6), speedUnit);
+}
+
 TEST(ControlCommands, WrongLinesChangeNothingAndSayWhy) {
     ControllerModel model(NoCodes());
     Apply(model, "add 110 0");
-    for (const char* line : {"add", "add 110", "add 110 32", "add 524288 0", "add -1 0",
-                             "add 110 0 256", "add 110 0 1 0x100", "add 110 0 1 4 5", "add x 0",
-                             "clear 110", "clear-all now", "remove 110 0", "ADD 110 0"}) {
+    for (const char* line : {"add",
+                             "add 110",
+                             "add 110 32",
+                             "add 524288 0",
+                             "add -1 0",
+                             "add 110 0 256",
+                             "add 110 0 1 0x100",
+                             "add 110 0 1 4 5",
+                             "add x 0",
+                             "clear 110",
+                             "clear-all now",
+                             "remove 110 0",
+                             "ADD 110 0",
+                             "set",
+                             "set 1",
+                             "set 0 5",
+                             "set 33 5",
+                             "set 1 -1",
+                             "set 1 0x100000000",
+                             "set 1 5 6"}) {
         std::string error;
         EXPECT_FALSE(ApplyControlLine(line, model, false, error)) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
     EXPECT_EQ(Records(model), (std::vector<Held>{{110, 0, 1}}));
+    EXPECT_EQ(model.Parameter(1), ControllerModel(NoCodes()).Parameter(1));
     std::string error;
     EXPECT_TRUE(ApplyControlLine("", model, false, error));
     EXPECT_TRUE(ApplyControlLine("# a note", model, false, error));

@@ -1,0 +1,149 @@
+#include "ctl/ParameterSnapshot.h"
+
+#include "ctl/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace vx30::ctl {
+namespace {
+
+// A controller as the link leaves it after reading all 32 parameters.
+ParameterSnapshot Taken() {
+    auto state = std::make_unique<ProgramState>();
+    for (int32_t id = 1; id <= ParameterCount; ++id) {
+        state->ParameterList[id - 1].value = MeaningOf(id).Minimum;
+    }
+    state->ParameterList[0].value = 8;     // LCD Brightness
+    state->ParameterList[5].value = 1;     // Speed Unit: MPH
+    state->ParameterList[12].value = 5000; // Max RPM
+    state->ParameterList[21].value = 7;    // newest trouble-code record
+    state->Identity.BarcodeNo = "VX3024060017";
+    state->Identity.FirmwareVersion = "2.10";
+    return SnapshotOf(*state, "2026-12-16T23:19:10.273+00:00");
+}
+
+TEST(ParameterSnapshot, AFileReadsBackAsTheSnapshotItWasWrittenFrom) {
+    const ParameterSnapshot taken = Taken();
+    EXPECT_EQ(taken.Model, "VX30");
+    const std::string text = SnapshotFileText(taken, LanguageChoice{});
+
+    const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(json.at("barcode"), "VX3024060017");
+    EXPECT_EQ(json.at("firmware"), "2.10");
+    const nlohmann::json& speed = json.at("parameters").at(5);
+    EXPECT_EQ(speed.at("name"), "Speed Unit");
+    EXPECT_EQ(speed.at("raw"), 1);
+    EXPECT_EQ(speed.at("shown"), "MPH");
+    EXPECT_EQ(json.at("parameters").size(), 32u);
+
+    ParameterSnapshot read;
+    std::string error;
+    ASSERT_TRUE(ParseSnapshot(text, read, error)) << error;
+    EXPECT_EQ(read.Model, taken.Model);
+    EXPECT_EQ(read.BarCode, taken.BarCode);
+    EXPECT_EQ(read.Firmware, taken.Firmware);
+    EXPECT_EQ(read.Time, taken.Time);
+    EXPECT_EQ(read.Values, taken.Values);
+    EXPECT_TRUE(SnapshotDifferences(taken, read).empty());
+}
+
+// The snapshot's text with one change made to its JSON.
+std::string Changed(const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json json = nlohmann::json::parse(SnapshotFileText(Taken(), LanguageChoice{}));
+    change(json);
+    return json.dump();
+}
+
+TEST(ParameterSnapshot, AFileThatIsNoUsableSnapshotIsRefusedWithTheReason) {
+    using Json = nlohmann::json;
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"", "it is no JSON"},
+        {"{\"snapshot\":", "it is no JSON"},
+        {"[1,2]", "it is no VX-30 parameter snapshot"},
+        {Changed([](Json& j) { j["snapshot"] = "other"; }), "it is no VX-30 parameter snapshot"},
+        {Changed([](Json& j) { j["version"] = 2; }), "written by a newer program (version 2)"},
+        {Changed([](Json& j) { j.erase("version"); }), "it has no version"},
+        {Changed([](Json& j) { j.erase("model"); }), "it has no \"model\" text"},
+        {Changed([](Json& j) { j["parameters"] = 5; }), "it has no list of parameters"},
+        {Changed([](Json& j) { j["parameters"][3]["id"] = 33; }),
+         "parameter ID 33 is outside 1..32"},
+        {Changed([](Json& j) { j["parameters"][3]["id"] = 3; }),
+         "parameter 3 (Service Hour) is given twice"},
+        {Changed([](Json& j) { j["parameters"][3].erase("raw"); }), "no \"raw\" value"},
+        {Changed([](Json& j) { j["parameters"][0]["raw"] = "8"; }),
+         "parameter 1 (LCD Brightness) has no whole number"},
+        {Changed([](Json& j) { j["parameters"][0]["raw"] = 8.5; }),
+         "parameter 1 (LCD Brightness) has no whole number"},
+        {Changed([](Json& j) { j["parameters"][0]["raw"] = 11; }),
+         "parameter 1 (LCD Brightness) holds 11, out of its range"},
+        {Changed([](Json& j) { j["parameters"][5]["raw"] = 2; }),
+         "parameter 6 (Speed Unit) holds 2, out of its range"},
+        {Changed([](Json& j) { j["parameters"][12]["raw"] = 1999; }),
+         "parameter 13 (Max RPM of Engine Speed) holds 1999"},
+        {Changed([](Json& j) { j["parameters"].erase(31); }), "parameter 32 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        ParameterSnapshot snapshot;
+        std::string error;
+        EXPECT_FALSE(ParseSnapshot(c.text, snapshot, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ParameterSnapshot, OnlyReadOnlyParametersMayBeMissingOrAnyValue) {
+    ParameterSnapshot snapshot;
+    std::string error;
+    EXPECT_TRUE(ParseSnapshot(Changed([](nlohmann::json& j) {
+                                  j["parameters"][23]["raw"] = -1; // firmware
+                                  j["parameters"].erase(21);       // newest record
+                              }),
+                              snapshot, error))
+        << error;
+    EXPECT_FALSE(snapshot.Values[21]);
+    EXPECT_EQ(snapshot.Values[23], -1);
+}
+
+TEST(ParameterSnapshot, DifferencesAreTheSettingsOnlyInShownForm) {
+    const ParameterSnapshot from = Taken();
+    ParameterSnapshot to = from;
+    to.Values[0] = 3;           // LCD Brightness
+    to.Values[5] = 0;           // Speed Unit
+    to.Values[21] = 9;          // newest trouble-code record: no setting
+    to.Values[23] = 0x31303232; // firmware: no setting
+    to.Values[31].reset();      // not in the file: nothing to compare
+
+    const std::vector<ParameterDifference> differences = SnapshotDifferences(from, to);
+    ASSERT_EQ(differences.size(), 2u);
+    EXPECT_EQ(DifferenceLine(differences[0], LanguageChoice{}),
+              "  1  LCD Brightness: 80 % -> 30 %\n");
+    EXPECT_EQ(DifferenceLine(differences[1], LanguageChoice{}), "  6  Speed Unit: MPH -> KM/H\n");
+
+    to = from;
+    to.Values[1] = 650;
+    to.Values[31] = 12;
+    const std::vector<ParameterDifference> withUnits = SnapshotDifferences(from, to);
+    ASSERT_EQ(withUnits.size(), 2u);
+    EXPECT_EQ(DifferenceLine(withUnits[0], LanguageChoice{}),
+              "  2  Fuel Tank: 0 Litre -> 650 Litre\n");
+    EXPECT_EQ(DifferenceLine(withUnits[1], LanguageChoice{}),
+              " 32  J1939 Request Time: 1 Sec -> 12 Sec\n");
+}
+
+TEST(ParameterSnapshot, TheModelIsTheBarCodesFirstFourCharacters) {
+    EXPECT_EQ(ModelOf("VX3024060017"), "VX30");
+    EXPECT_EQ(ModelOf("VX20"), "VX20");
+    EXPECT_EQ(ModelOf("VX"), "VX");
+    EXPECT_EQ(ModelOf(""), "");
+}
+
+} // namespace
+} // namespace vx30::ctl
