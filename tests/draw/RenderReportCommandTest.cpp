@@ -1,0 +1,242 @@
+// vx30-render report against vx30-sim holding active trouble codes: the
+// PDF names the controller and every code in each of the three languages,
+// its page shows the meter, and every failure ends with vx30ctl's status.
+
+#include "RenderRun.h"
+#include "draw/MeterPage.h"
+#include "history/RecordFile.h"
+#include "platform/IniFile.h"
+#include "protocol/FmiText.h"
+#include "protocol/ItemRowTable.h"
+#include "render/ReportCommand.h"
+#include "render/SampleDay.h"
+#include "sim/TroubleCodes.h"
+#include "support/PdfTools.h"
+#include "support/SimProcess.h"
+#include "views/LanguageTexts.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx30 {
+namespace {
+
+using drawtest::Outcome;
+using drawtest::Render;
+using support::HoldsText;
+using support::PdfText;
+
+const std::string LanguageFile = VX30_SOURCE_DIR "/resources/lang/VX-30 Language.ini";
+constexpr int SimCodes = 5;
+
+std::string DeliveredText(uint8_t language, const std::string& key) {
+    std::string content;
+    IniFile(LanguageFile).ReadContent(content);
+    return LanguageTextIn(content, language, key, "");
+}
+
+// The codes the simulator holds, as its own model fills them.
+std::vector<sim::TroubleCode> SimulatorCodes() {
+    sim::TroubleCodes codes;
+    codes.Fill(SimCodes, 0);
+    std::vector<sim::TroubleCode> held;
+    for (int32_t record = 1; record <= codes.Held(); ++record) {
+        held.push_back(codes.Record(record));
+    }
+    return held;
+}
+
+class RenderReportCommand : public drawtest::RenderFolderTest {
+protected:
+    // vx30-render report against a fresh simulator, with the delivered
+    // language file and a recorded day of the simulator's bar code.
+    Outcome Report(const std::vector<std::string>& extra,
+                   const std::vector<std::string>& simOptions = {"--adtc", "5", "--alert"}) {
+        support::SimProcess sim(simOptions);
+        const std::string device = sim.Device();
+        EXPECT_FALSE(device.empty());
+        std::vector<std::string> arguments = {"report", "--port", device, "--language-file",
+                                              LanguageFile};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return Render(arguments);
+    }
+
+    std::string RecordFolder() {
+        const QString folder = dir_.filePath(QStringLiteral("Record"));
+        QDir().mkpath(folder);
+        auto day = std::make_unique<CurveRecord>();
+        MakeSampleDay(*day, 1);
+        const std::string name =
+            QDate::currentDate().toString("yyyyMMdd").toStdString() + "-VX3024060017.rec";
+        EXPECT_TRUE(SaveRecordFile(
+            QDir(folder).filePath(QString::fromStdString(name)).toStdString(), *day));
+        return folder.toStdString();
+    }
+};
+
+TEST_F(RenderReportCommand, NamesTheControllerAndEveryActiveCodeInEachLanguage) {
+    const std::string records = RecordFolder();
+    for (uint8_t language : {0, 1, 2}) {
+        const std::string pdf = PathOf("report.pdf");
+        const Outcome run = Report({"--lang", std::to_string(language), "--record-dir", records,
+                                    "--notes", "Coolant topped up", "-o", pdf});
+        ASSERT_EQ(run.Code, 0) << run.Err;
+        const QString file = QString::fromStdString(pdf);
+        const std::string text = PdfText(file);
+        EXPECT_TRUE(HoldsText(text, "VX3024060017")) << int(language);
+        EXPECT_TRUE(HoldsText(text, "2.10")) << int(language);
+        EXPECT_TRUE(HoldsText(text, "Coolant topped up")) << int(language);
+        EXPECT_TRUE(HoldsText(text, DeliveredText(language, "ServiceReport->Title")));
+        for (const sim::TroubleCode& code : SimulatorCodes()) {
+            const std::string name = DeliveredText(
+                language,
+                "ItemListSPNName" + std::to_string(SpnToRow(static_cast<int32_t>(code.Spn))));
+            ASSERT_FALSE(name.empty()) << code.Spn;
+            EXPECT_TRUE(HoldsText(text, name)) << int(language) << " SPN " << code.Spn;
+            EXPECT_TRUE(HoldsText(text, FmiText(code.Fmi, language)))
+                << int(language) << " FMI " << int(code.Fmi);
+        }
+        // The recorded day's curves: the heading names the day.
+        EXPECT_TRUE(HoldsText(text, QDate::currentDate().toString("yyyy-MM-dd").toStdString()));
+        EXPECT_FALSE(HoldsText(text, DeliveredText(language, "ServiceReport->NoLink")));
+        EXPECT_FALSE(HoldsText(text, DeliveredText(language, "ServiceReport->CurvesNone")));
+        for (const support::PdfFont& font : support::PdfFonts(file)) {
+            EXPECT_TRUE(font.Embedded) << int(language) << " " << font.Name;
+        }
+    }
+}
+
+// The meter page is the program's drawing, handed to the PDF at print
+// resolution, and it shows on the rendered page.
+TEST_F(RenderReportCommand, ThePageShowsTheMeterDrawnAtPrintResolution) {
+    const std::string pdf = PathOf("report.pdf");
+    const Outcome run = Report({"-o", pdf});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const QString file = QString::fromStdString(pdf);
+
+    const std::vector<support::PdfPicture> pictures = support::PdfPictures(file);
+    ASSERT_FALSE(pictures.empty());
+    const support::PdfPicture& meter = pictures.front();
+    EXPECT_EQ(meter.Page, 1);
+    EXPECT_EQ(meter.Width * MeterPageHeight, meter.Height * MeterPageWidth);
+    EXPECT_GE(meter.PixelsPerInch, 300);
+    EXPECT_NE(meter.Encoding, "jpeg") << "the pixel drawing is kept without loss";
+
+    constexpr int Dpi = 50;
+    const QImage page = support::PdfPageImage(file, 1, Dpi);
+    ASSERT_FALSE(page.isNull());
+    // Across the middle of the meter page, wherever the header ends: the
+    // page's money green and many colours of the gauges.
+    const auto mm = [](double millimetres) { return static_cast<int>(millimetres * Dpi / 25.4); };
+    int green = 0;
+    int coloured = 0;
+    QSet<QRgb> colours;
+    for (int y = mm(100); y < mm(160); ++y) {
+        for (int x = mm(20); x < mm(190); ++x) {
+            const QColor pixel(page.pixel(x, y));
+            colours.insert(page.pixel(x, y));
+            green += std::abs(pixel.red() - 192) < 12 && std::abs(pixel.green() - 220) < 12 &&
+                     std::abs(pixel.blue() - 192) < 12;
+            coloured += pixel.saturation() > 60;
+        }
+    }
+    const int area = (mm(160) - mm(100)) * (mm(190) - mm(20));
+    EXPECT_GT(green, area / 50) << "the meter page's background";
+    EXPECT_GT(coloured, area / 50) << "needles, bars and readouts";
+    EXPECT_GT(colours.size(), 100);
+}
+
+TEST_F(RenderReportCommand, AnEventHistoryIsAcceptedButNotReadYet) {
+    const std::string pdf = PathOf("report.pdf");
+    const Outcome run = Report({"--events", PathOf("events.sqlite"), "--days", "3", "-o", pdf});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Err.find("--events is not read yet"), std::string::npos) << run.Err;
+    EXPECT_FALSE(HoldsText(PdfText(QString::fromStdString(pdf)), "Trouble code appeared"));
+    EXPECT_NE(ReportCommandUsage(), nullptr);
+    EXPECT_NE(std::string(ReportCommandUsage()).find("not read yet"), std::string::npos);
+}
+
+TEST_F(RenderReportCommand, WrongCommandLinesExitWithTwo) {
+    const std::string pdf = PathOf("report.pdf");
+    struct Case {
+        std::vector<std::string> Arguments;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"report", "-o", pdf}, "missing --port"},
+        {{"report", "--port", "/dev/null"}, "missing -o"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--lang", "3"}, "--lang"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--days", "0"}, "--days"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--days", "367"}, "--days"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--slave", "255"}, "--slave"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--days", "3", "--days", "4"},
+         "--days is given twice"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--colour", "red"},
+         "unknown option --colour"},
+        {{"report", "--port", "/dev/null", "-o", pdf, "--notes"}, "--notes needs a value"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Render(c.Arguments);
+        EXPECT_EQ(run.Code, 2) << c.Message;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    const Outcome help = Render({"report", "--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("--record-dir"), std::string::npos);
+}
+
+TEST_F(RenderReportCommand, APortOrControllerThatFailsExitsWithThreeAndWritesNothing) {
+    const std::string pdf = PathOf("report.pdf");
+    QFile notAPort(QString::fromStdString(PathOf("plain-file")));
+    ASSERT_TRUE(notAPort.open(QIODevice::WriteOnly));
+    notAPort.close();
+    struct Case {
+        std::string Port;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {PathOf("no-such-port"), "no-such-port"},
+        {PathOf("plain-file"), "not a serial port"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run =
+            Render({"report", "--port", c.Port, "--language-file", LanguageFile, "-o", pdf});
+        EXPECT_EQ(run.Code, 3) << c.Port;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    // A controller on another slave address never answers the handshake.
+    const Outcome silent = Report({"--slave", "7", "-o", pdf});
+    EXPECT_EQ(silent.Code, 3);
+    EXPECT_NE(silent.Err.find("did not answer"), std::string::npos) << silent.Err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+TEST_F(RenderReportCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
+    const Outcome folder = Render({"report", "--port", "/dev/null", "--language-file", LanguageFile,
+                                   "-o", PathOf("no/such/folder/report.pdf")});
+    EXPECT_EQ(folder.Code, 1);
+    EXPECT_NE(folder.Err.find("cannot write"), std::string::npos) << folder.Err;
+    const Outcome language = Render({"report", "--port", "/dev/null", "--language-file",
+                                     PathOf("missing.ini"), "-o", PathOf("report.pdf")});
+    EXPECT_EQ(language.Code, 1);
+    EXPECT_NE(language.Err.find("cannot read the language file"), std::string::npos)
+        << language.Err;
+}
+
+TEST(ReportDayFolders, TheFolderGivenThenItsRecordFolderOrTheProgramsRecordFolder) {
+    EXPECT_EQ(ReportDayFolders("", "/opt/vx30"), std::vector<std::string>{"/opt/vx30/Record"});
+    EXPECT_EQ(ReportDayFolders("/var/lib/vx30", "/opt/vx30"),
+              (std::vector<std::string>{"/var/lib/vx30", "/var/lib/vx30/Record"}));
+}
+
+} // namespace
+} // namespace vx30
