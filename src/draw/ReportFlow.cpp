@@ -1,5 +1,7 @@
 #include "draw/ReportFlow.h"
 
+#include <algorithm>
+
 namespace vx30 {
 
 namespace {
@@ -23,9 +25,11 @@ std::vector<std::vector<PlacedBlock>> ReportFlow::Paginate() const {
         if (!pages.back().empty()) {
             y += block.SpaceBefore;
         }
+        const qreal height =
+            block.FillsPage ? std::max(block.Height, content_.height() - y) : block.Height;
         pages.back().push_back(
-            {&block, QRectF(content_.left(), content_.top() + y, content_.width(), block.Height)});
-        y += block.Height + block.SpaceAfter;
+            {&block, QRectF(content_.left(), content_.top() + y, content_.width(), height)});
+        y += height + block.SpaceAfter;
     };
     for (size_t i = 0; i < blocks_.size(); ++i) {
         const ReportBlock& block = blocks_[i];

@@ -20,6 +20,8 @@ struct ReportBlock {
     // A heading or a table's head: it never ends a page, the next block
     // goes with it.
     bool KeepWithNext = false;
+    // Grows to the foot of its page, as a box to write in does.
+    bool FillsPage = false;
     // A table row: when it opens a page, the table's head is drawn again
     // above it.
     std::shared_ptr<const ReportBlock> RepeatedHead;

@@ -81,18 +81,17 @@ LampPictures LoadLampPictures() {
     return pictures;
 }
 
-// The lit lamps of a trouble code side by side, each in its own place so
-// that the same lamp stands in the same column on every row.
-// They stand centred on the row's first line of text.
+// The lit lamps of a trouble code side by side, in the legend's order,
+// centred on the row's first line of text.
 void DrawLamps(QPainter& painter, const LampPictures& pictures, const QRectF& cell,
                const std::array<bool, AdtcLampCount>& lit, qreal lineHeight) {
     const qreal side = Mm(LampSideMm);
-    const qreal step = side + Mm(0.8);
     const qreal top = cell.top() + (lineHeight - side) / 2;
+    qreal left = cell.left();
     for (size_t lamp = 0; lamp < lit.size(); ++lamp) {
         if (lit[lamp] && pictures[lamp]->isValid()) {
-            pictures[lamp]->render(
-                &painter, QRectF(cell.left() + step * static_cast<qreal>(lamp), top, side, side));
+            pictures[lamp]->render(&painter, QRectF(left, top, side, side));
+            left += side + Mm(0.8);
         }
     }
 }
@@ -389,9 +388,9 @@ void SectionBuilder::Codes() {
         Paragraph(Q(Text(ReportText::CodesNone)), fonts_.TableBody, ReportColours::Text, 0);
         return;
     }
-    const std::vector<TableColumn> columns = {{8, Qt::AlignHCenter}, {17, Qt::AlignHCenter},
-                                              {52, Qt::AlignLeft},   {58, Qt::AlignLeft},
-                                              {23, Qt::AlignLeft},   {22, Qt::AlignHCenter}};
+    const std::vector<TableColumn> columns = {{10, Qt::AlignHCenter}, {17, Qt::AlignHCenter},
+                                              {51, Qt::AlignLeft},    {58, Qt::AlignLeft},
+                                              {22, Qt::AlignLeft},    {22, Qt::AlignHCenter}};
     std::vector<TableCell> head;
     for (ReportText text :
          {ReportText::ColumnNumber, ReportText::ColumnHours, ReportText::ColumnSpn,
@@ -490,18 +489,21 @@ void SectionBuilder::Curves() {
 void SectionBuilder::Notes() {
     Heading(Q(Text(ReportText::NotesTitle)));
     const qreal padding = Mm(2.5);
-    const qreal smallest = Mm(40);
+    const qreal smallest = Mm(30);
     const QFont font = fonts_.Notes;
     // A box may not be taller than a page below its heading: a long text
     // goes on in further boxes.
     const qreal tallest = flow_.PageHeight() - Mm(20);
     const std::vector<QString> parts =
         SplitWrapped(font, device_, Width() - 2 * padding, Q(report_.Notes), tallest - 2 * padding);
-    for (const QString& part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QString part = parts[i];
         ReportBlock block;
         block.Height = std::max(
             smallest, WrappedHeight(font, device_, Width() - 2 * padding, part) + 2 * padding);
         block.SpaceAfter = Mm(2);
+        // The last box takes the rest of its page: room to write by hand.
+        block.FillsPage = i + 1 == parts.size();
         block.Paint = [font, part, padding](QPainter& painter, const QRectF& place) {
             painter.setPen(QPen(ReportColours::Rule, Mm(0.3)));
             painter.setBrush(Qt::NoBrush);

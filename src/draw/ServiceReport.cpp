@@ -177,14 +177,15 @@ ReportEventRow EventRow(const ReportEvent& event, const ServiceReport& report,
     ReportEventRow row;
     row.Time = ReportTimeText(event.Time);
     row.Kind = EventKindText(event.Kind, report.Texts);
+    // A code's SPN and count on one line, its FMI text on the next.
     if (IsCodeEvent(event.Kind)) {
-        row.Detail = "SPN " + SpnText(event.Spn, items, report.Texts) + "; FMI " +
-                     FmiLine(event.Fmi, report.LanguageIndex) + "; " +
+        row.Detail = "SPN " + SpnText(event.Spn, items, report.Texts) + "  \u00b7  " +
                      report.Texts[ReportText::ColumnOccurrences] + " " +
-                     IntegerText(event.OccurrenceCount);
+                     IntegerText(event.OccurrenceCount) + "\nFMI " +
+                     FmiLine(event.Fmi, report.LanguageIndex);
     }
     if (!event.Detail.empty()) {
-        row.Detail += (row.Detail.empty() ? "" : "; ") + OneLine(event.Detail);
+        row.Detail += (row.Detail.empty() ? "" : "\n") + OneLine(event.Detail);
     }
     return row;
 }

@@ -43,7 +43,7 @@ struct ReportCodeRow {
 struct ReportEventRow {
     std::string Time;
     std::string Kind;
-    std::string Detail;
+    std::string Detail; // may run over lines ('\n')
 };
 
 // The events section: left out of the report when there is no event

@@ -204,6 +204,21 @@ TEST(ReportFlowPages, ATableRowOnANewPageBringsItsHead) {
     EXPECT_EQ(pages[1][1].Place.top(), 8);
 }
 
+TEST(ReportFlowPages, ABoxToWriteInTakesTheRestOfItsPage) {
+    ReportFlow flow(QRectF(0, 10, 100, 100));
+    flow.Add(Block(30, 0, 5));
+    ReportBlock box = Block(40, 5);
+    box.FillsPage = true;
+    flow.Add(box);
+    flow.Add(Block(60, 0, 5));
+    flow.Add(box); // less than its 40 left below: the whole next page
+    const auto pages = flow.Paginate();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0][1].Place, QRectF(0, 50, 100, 60));
+    EXPECT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(pages[2][0].Place, QRectF(0, 10, 100, 100));
+}
+
 TEST(ReportFlowPages, ABlockTallerThanAPageGetsAPageOfItsOwn) {
     ReportFlow flow(QRectF(0, 0, 100, 100));
     flow.Add(Block(10));

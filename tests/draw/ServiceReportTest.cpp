@@ -240,8 +240,8 @@ TEST(ServiceReportBuild, EventsOfTheLastDaysAsRowsOnlyWhenThereIsAHistory) {
     EXPECT_EQ(report.Events->Rows[0].Time, "2024-02-28 08:05");
     EXPECT_EQ(report.Events->Rows[0].Kind, "Trouble code appeared");
     EXPECT_EQ(report.Events->Rows[0].Detail,
-              std::string("SPN 110 - Engine Coolant Temperature; FMI 0 - ") + FmiText(0, 0) +
-                  "; Occurrences 3");
+              std::string("SPN 110 - Engine Coolant Temperature  \u00b7  Occurrences 3\nFMI 0 - ") +
+                  FmiText(0, 0));
     EXPECT_EQ(report.Events->Rows[1].Kind, "Link down");
     EXPECT_EQ(report.Events->Rows[1].Detail, "the controller stopped answering");
 
