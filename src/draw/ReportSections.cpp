@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -26,10 +27,11 @@ constexpr double BandRuleMm = BandTopMm + LogoHeightMm + 1.5;
 constexpr double ContentTopMm = BandRuleMm + 4.0;
 constexpr double FooterMm = ReportPageHeightMm - 10.0;
 
-// The program's pictures are drawn at their own size on screen; on paper
-// each pixel becomes a square of this many device pixels of the image
-// handed to the PDF, so that no viewer or printer blurs their edges.
-constexpr int PixelUpscale = 3;
+// The program's pictures are pixel drawings. On paper each pixel becomes a
+// square of whole pixels of the picture handed to the PDF, enough of them
+// for at least this many to the inch, so that no viewer or printer blurs
+// their edges; no more, as each one costs time to compress.
+constexpr double PrintPixelsPerInch = 300;
 
 constexpr double CellPaddingMm = 1.4;
 constexpr double LampSideMm = 4.2;
@@ -38,8 +40,15 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QImage SharpUpscaled(const QImage& image) {
-    return image.scaled(image.size() * PixelUpscale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+// The picture as it goes into a place `width` device units wide.
+QImage SharpUpscaled(const QImage& image, qreal width) {
+    if (image.isNull()) {
+        return image;
+    }
+    const double inches = width / ReportDotsPerInch;
+    const int factor =
+        std::max(1, static_cast<int>(std::ceil(PrintPixelsPerInch * inches / image.width())));
+    return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 struct ReportFonts {
@@ -277,7 +286,7 @@ void SectionBuilder::Identity() {
 
 void SectionBuilder::Meter() {
     Heading(Q(Text(ReportText::MeterTitle)));
-    const QImage page = SharpUpscaled(report_.MeterPage);
+    const QImage page = SharpUpscaled(report_.MeterPage, Width());
     ReportBlock block;
     block.Height = page.isNull() ? 0
                                  : Width() * report_.MeterPage.height() /
@@ -462,7 +471,7 @@ void SectionBuilder::Curves() {
         for (size_t i = first; i < std::min(first + 2, curves.size()); ++i) {
             const QImage& picture = curves[i].Graph;
             const qreal height = graphWidth * picture.height() / std::max(1, picture.width());
-            graphs.push_back({Q(curves[i].Caption), SharpUpscaled(picture), height});
+            graphs.push_back({Q(curves[i].Caption), SharpUpscaled(picture, graphWidth), height});
             tallest = std::max(tallest, height);
         }
         ReportBlock block;
