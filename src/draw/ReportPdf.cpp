@@ -1,5 +1,6 @@
 #include "draw/ReportPdf.h"
 
+#include "draw/ReportPageFrame.h"
 #include "draw/ReportSections.h"
 #include "draw/ReportStyle.h"
 #include "draw/ServiceReport.h"

@@ -1,7 +1,7 @@
 #include "draw/ReportSections.h"
 
-#include "draw/ImageLists.h"
 #include "draw/ReportStyle.h"
+#include "draw/ReportTable.h"
 #include "draw/ServiceReport.h"
 
 #include <QFontMetricsF>
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -18,97 +17,8 @@ namespace vx30 {
 
 namespace {
 
-// The band at the top of every page: the maker's logo and the report's
-// name beside it, a rule under both.
-constexpr double BandTopMm = 9.0;
-constexpr double LogoHeightMm = 8.0;
-constexpr double LogoAspect = 287.0 / 60.0; // of the logo's drawing
-constexpr double BandRuleMm = BandTopMm + LogoHeightMm + 1.5;
-constexpr double ContentTopMm = BandRuleMm + 4.0;
-constexpr double FooterMm = ReportPageHeightMm - 10.0;
-
-// The program's pictures are pixel drawings. On paper each pixel becomes a
-// square of whole pixels of the picture handed to the PDF, enough of them
-// for at least this many to the inch, so that no viewer or printer blurs
-// their edges; no more, as each one costs time to compress.
-constexpr double PrintPixelsPerInch = 300;
-
-constexpr double CellPaddingMm = 1.4;
-constexpr double LampSideMm = 4.2;
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The picture as it goes into a place `width` device units wide.
-QImage SharpUpscaled(const QImage& image, qreal width) {
-    if (image.isNull()) {
-        return image;
-    }
-    const double inches = width / ReportDotsPerInch;
-    const int factor =
-        std::max(1, static_cast<int>(std::ceil(PrintPixelsPerInch * inches / image.width())));
-    return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-struct ReportFonts {
-    explicit ReportFonts(uint8_t language)
-        : Title(ReportFont(language, 20, true)), Label(ReportFont(language, 9)),
-          Value(ReportFont(language, 10.5)), Banner(ReportFont(language, 10)),
-          Heading(ReportFont(language, 12.5, true)), Aside(ReportFont(language, 9.5)),
-          TableHead(ReportFont(language, 8.5, true)), TableBody(ReportFont(language, 9)),
-          Caption(ReportFont(language, 9, true)), Notes(ReportFont(language, 10)),
-          Small(ReportFont(language, 8)) {}
-
-    QFont Title, Label, Value, Banner, Heading, Aside, TableHead, TableBody, Caption, Notes, Small;
-};
-
-// A table column: its share of the content width (in millimetres of a
-// 180 mm wide page) and how its texts align.
-struct TableColumn {
-    double WidthMm;
-    int Alignment;
-};
-
-// A table cell: a text, or the four lamps of a trouble code.
-struct TableCell {
-    QString Text;
-    std::array<bool, AdtcLampCount> Lamps{};
-    bool IsLamps = false;
-};
-
-using LampPictures = std::array<std::shared_ptr<QSvgRenderer>, AdtcLampCount>;
-
-LampPictures LoadLampPictures() {
-    const std::vector<QString> files = ImageList24x24Files();
-    LampPictures pictures;
-    for (int lamp = 0; lamp < AdtcLampCount; ++lamp) {
-        const size_t index = static_cast<size_t>(AdtcFirstLampImage + lamp);
-        pictures[static_cast<size_t>(lamp)] =
-            std::make_shared<QSvgRenderer>(index < files.size() ? files[index] : QString());
-    }
-    return pictures;
-}
-
-// The lit lamps of a trouble code side by side, in the legend's order,
-// centred on the row's first line of text.
-void DrawLamps(QPainter& painter, const LampPictures& pictures, const QRectF& cell,
-               const std::array<bool, AdtcLampCount>& lit, qreal lineHeight) {
-    const qreal side = Mm(LampSideMm);
-    const qreal top = cell.top() + (lineHeight - side) / 2;
-    qreal left = cell.left();
-    for (size_t lamp = 0; lamp < lit.size(); ++lamp) {
-        if (lit[lamp] && pictures[lamp]->isValid()) {
-            pictures[lamp]->render(&painter, QRectF(left, top, side, side));
-            left += side + Mm(0.8);
-        }
-    }
-}
-
-void DrawRule(QPainter& painter, qreal left, qreal right, qreal y, const QColor& colour,
-              double widthMm) {
-    painter.setPen(QPen(colour, Mm(widthMm)));
-    painter.drawLine(QPointF(left, y), QPointF(right, y));
 }
 
 class SectionBuilder {
@@ -135,9 +45,9 @@ private:
     void Paragraph(const QString& text, const QFont& font, const QColor& colour,
                    double spaceAfterMm);
     void Table(const std::vector<TableColumn>& columns, const std::vector<TableCell>& head,
-               const std::vector<std::vector<TableCell>>& rows);
-    ReportBlock TableRow(const std::vector<qreal>& widths, const std::vector<int>& alignments,
-                         const std::vector<TableCell>& cells, bool head) const;
+               const std::vector<std::vector<TableCell>>& rows) {
+        AddTable(flow_, device_, fonts_, lamps_, columns, head, rows);
+    }
     void LampLegend();
 
     ReportFlow& flow_;
@@ -286,7 +196,7 @@ void SectionBuilder::Identity() {
 
 void SectionBuilder::Meter() {
     Heading(Q(Text(ReportText::MeterTitle)));
-    const QImage page = SharpUpscaled(report_.MeterPage, Width());
+    const QImage page = SharpPicture(report_.MeterPage, Width());
     ReportBlock block;
     block.Height = page.isNull() ? 0
                                  : Width() * report_.MeterPage.height() /
@@ -298,67 +208,6 @@ void SectionBuilder::Meter() {
         painter.drawRect(place);
     };
     flow_.Add(std::move(block));
-}
-
-ReportBlock SectionBuilder::TableRow(const std::vector<qreal>& widths,
-                                     const std::vector<int>& alignments,
-                                     const std::vector<TableCell>& cells, bool head) const {
-    const QFont font = head ? fonts_.TableHead : fonts_.TableBody;
-    const qreal padding = Mm(CellPaddingMm);
-    qreal inner = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const qreal cellHeight =
-            cells[i].IsLamps ? Mm(LampSideMm)
-                             : WrappedHeight(font, device_, widths[i] - 2 * padding, cells[i].Text);
-        inner = std::max(inner, cellHeight);
-    }
-    ReportBlock block;
-    block.Height = inner + 2 * padding;
-    const LampPictures lamps = lamps_;
-    block.Paint = [widths, alignments, cells, head, font, padding, lamps](QPainter& painter,
-                                                                          const QRectF& place) {
-        if (head) {
-            painter.fillRect(place, ReportColours::HeaderFill);
-        }
-        qreal x = place.left();
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const QRectF cell(x + padding, place.top() + padding, widths[i] - 2 * padding,
-                              place.height() - 2 * padding);
-            if (cells[i].IsLamps) {
-                DrawLamps(painter, lamps, cell, cells[i].Lamps,
-                          QFontMetricsF(font, painter.device()).height());
-            } else {
-                DrawWrapped(painter, cell, font, ReportColours::Text, cells[i].Text, alignments[i]);
-            }
-            x += widths[i];
-        }
-        DrawRule(painter, place.left(), place.right(), place.bottom(),
-                 head ? ReportColours::Rule : ReportColours::Grid, head ? 0.3 : 0.2);
-    };
-    return block;
-}
-
-void SectionBuilder::Table(const std::vector<TableColumn>& columns,
-                           const std::vector<TableCell>& head,
-                           const std::vector<std::vector<TableCell>>& rows) {
-    double totalMm = 0;
-    for (const TableColumn& column : columns) {
-        totalMm += column.WidthMm;
-    }
-    std::vector<qreal> widths;
-    std::vector<int> alignments;
-    for (const TableColumn& column : columns) {
-        widths.push_back(Width() * column.WidthMm / totalMm);
-        alignments.push_back(column.Alignment);
-    }
-    auto headBlock = std::make_shared<ReportBlock>(TableRow(widths, alignments, head, true));
-    headBlock->KeepWithNext = true;
-    flow_.Add(*headBlock);
-    for (const std::vector<TableCell>& row : rows) {
-        ReportBlock block = TableRow(widths, alignments, row, false);
-        block.RepeatedHead = headBlock;
-        flow_.Add(std::move(block));
-    }
 }
 
 void SectionBuilder::LampLegend() {
@@ -471,7 +320,7 @@ void SectionBuilder::Curves() {
         for (size_t i = first; i < std::min(first + 2, curves.size()); ++i) {
             const QImage& picture = curves[i].Graph;
             const qreal height = graphWidth * picture.height() / std::max(1, picture.width());
-            graphs.push_back({Q(curves[i].Caption), SharpUpscaled(picture, graphWidth), height});
+            graphs.push_back({Q(curves[i].Caption), SharpPicture(picture, graphWidth), height});
             tallest = std::max(tallest, height);
         }
         ReportBlock block;
@@ -536,37 +385,6 @@ void AddReportSections(ReportFlow& flow, const ServiceReport& report, QPaintDevi
     builder.Events();
     builder.Curves();
     builder.Notes();
-}
-
-qreal ReportContentTop() {
-    return Mm(ContentTopMm);
-}
-
-void PaintPageFrame(QPainter& painter, const ServiceReport& report, int page, int pages) {
-    const ReportFonts fonts(report.LanguageIndex);
-    const qreal left = Mm(ReportMarginMm);
-    const qreal right = Mm(ReportPageWidthMm - ReportMarginMm);
-
-    QSvgRenderer logo(QStringLiteral(":/icons/misc/logo.svg"));
-    if (logo.isValid()) {
-        logo.render(&painter,
-                    QRectF(left, Mm(BandTopMm), Mm(LogoHeightMm * LogoAspect), Mm(LogoHeightMm)));
-    }
-    const QFontMetricsF small(fonts.Small, painter.device());
-    painter.setFont(fonts.Small);
-    painter.setPen(ReportColours::Label);
-    const QString band = QString::fromStdString(report.Texts[ReportText::Title] + "  \u00b7  " +
-                                                report.BarcodeNo + "  \u00b7  " + report.MadeAt);
-    painter.drawText(QPointF(right - small.horizontalAdvance(band),
-                             Mm(BandTopMm + LogoHeightMm) - small.descent()),
-                     band);
-    DrawRule(painter, left, right, Mm(BandRuleMm), ReportColours::Rule, 0.3);
-
-    const QString number = QString::fromStdString(report.Texts[ReportText::Page])
-                               .replace(QStringLiteral("%1"), QString::number(page))
-                               .replace(QStringLiteral("%2"), QString::number(pages));
-    painter.drawText(QPointF((left + right - small.horizontalAdvance(number)) / 2, Mm(FooterMm)),
-                     number);
 }
 
 } // namespace vx30

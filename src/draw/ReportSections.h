@@ -3,7 +3,6 @@
 #include "draw/ReportFlow.h"
 
 class QPaintDevice;
-class QPainter;
 
 namespace vx30 {
 
@@ -15,12 +14,5 @@ struct ServiceReport;
 // the report has them), the recorded day's curves and the notes box.
 // The report must outlive the flow's painting.
 void AddReportSections(ReportFlow& flow, const ServiceReport& report, QPaintDevice* device);
-
-// What every page carries outside its content: the maker's logo and the
-// report's name, bar code and time at the top, "Page n of m" at the foot.
-void PaintPageFrame(QPainter& painter, const ServiceReport& report, int page, int pages);
-
-// The top of the content area below the page's head, in device units.
-qreal ReportContentTop();
 
 } // namespace vx30

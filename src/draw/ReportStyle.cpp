@@ -2,9 +2,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vx30 {
 
@@ -59,6 +63,30 @@ QFont ReportFont(uint8_t LanguageIndex, double points, bool bold) {
     font.setPointSizeF(points);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+ReportFonts::ReportFonts(uint8_t language)
+    : Title(ReportFont(language, 20, true)), Label(ReportFont(language, 9)),
+      Value(ReportFont(language, 10.5)), Banner(ReportFont(language, 10)),
+      Heading(ReportFont(language, 12.5, true)), Aside(ReportFont(language, 9.5)),
+      TableHead(ReportFont(language, 8.5, true)), TableBody(ReportFont(language, 9)),
+      Caption(ReportFont(language, 9, true)), Notes(ReportFont(language, 10)),
+      Small(ReportFont(language, 8)) {}
+
+void DrawRule(QPainter& painter, qreal left, qreal right, qreal y, const QColor& colour,
+              double widthMm) {
+    painter.setPen(QPen(colour, Mm(widthMm)));
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
+QImage SharpPicture(const QImage& image, qreal width) {
+    if (image.isNull()) {
+        return image;
+    }
+    const double inches = width / ReportDotsPerInch;
+    const int factor =
+        std::max(1, static_cast<int>(std::ceil(PrintPixelsPerInch * inches / image.width())));
+    return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 qreal WrappedHeight(const QFont& font, QPaintDevice* device, qreal width, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -21,12 +22,17 @@ constexpr int ReportDotsPerInch = 600;
 constexpr double ReportPageWidthMm = 210.0;
 constexpr double ReportPageHeightMm = 297.0;
 constexpr double ReportMarginMm = 15.0;
-constexpr double ReportTopMm = 14.0;
 constexpr double ReportBottomMm = 18.0; // room for the page number below the content
 
 inline qreal Mm(double millimetres) {
     return millimetres * ReportDotsPerInch / 25.4;
 }
+
+// The program's pictures are pixel drawings. On paper each pixel becomes a
+// square of whole pixels of the picture handed to the PDF, enough of them
+// for at least this many to the inch, so that no viewer or printer blurs
+// their edges; no more, as each one costs time to compress.
+constexpr double PrintPixelsPerInch = 300;
 
 namespace ReportColours {
 inline const QColor Text(0, 0, 0);
@@ -53,6 +59,21 @@ qreal WrappedHeight(const QFont& font, QPaintDevice* device, qreal width, const 
 // maxHeight, cut between lines; one part (maybe empty) at least.
 std::vector<QString> SplitWrapped(const QFont& font, QPaintDevice* device, qreal width,
                                   const QString& text, qreal maxHeight);
+
+// The report's fonts in one language, by what they write.
+struct ReportFonts {
+    explicit ReportFonts(uint8_t LanguageIndex);
+
+    QFont Title, Label, Value, Banner, Heading, Aside, TableHead, TableBody, Caption, Notes, Small;
+};
+
+// A horizontal line from left to right at y, widthMm thick.
+void DrawRule(QPainter& painter, qreal left, qreal right, qreal y, const QColor& colour,
+              double widthMm);
+
+// One of the program's pictures as it goes into a place `width` device
+// units wide (see PrintPixelsPerInch).
+QImage SharpPicture(const QImage& image, qreal width);
 
 // Draws text wrapped into rect, from its top-left corner, in the font and
 // colour given.
