@@ -51,8 +51,8 @@ protected:
 
     RecordTickResult TickAt(const LocalDateTime& t) {
         clock.SetNow(t);
-        return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo, clock,
-                               temp.Path());
+        return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo,
+                               clock, temp.Path());
     }
 
     std::string DayFile(int day) const {
@@ -171,7 +171,8 @@ TEST_F(RecorderTest, DayChange) {
         RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
 
         clock.SetNow(At(6, 0, 0, firstSecond));
-        const RecordTickResult tick = RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
+        const RecordTickResult tick =
+            RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
         EXPECT_TRUE(tick.DayChanged);
         EXPECT_EQ(tick.Save, DaySave::Saved);
         EXPECT_TRUE(tick.Sampled);
@@ -367,9 +368,14 @@ TEST_F(RecorderTest, ADayFileThatCannotBeReadIsNeitherArmedOntoNorReplaced) {
         EXPECT_EQ(s.LiveRecord->Presence[Slot(1, 0, 0)], 0);
 
         clock.SetNow(At(5, 10, 9, 59));
-        EXPECT_FALSE(RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path()).Sampled);
+        EXPECT_FALSE(
+            RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path())
+                .Sampled);
         clock.SetNow(At(5, 10, 10, 0));
-        EXPECT_EQ(RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path()).Save, DaySave::NotAttempted);
+        EXPECT_EQ(
+            RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path())
+                .Save,
+            DaySave::NotAttempted);
         EXPECT_EQ(DisarmRecording(s), DaySave::NotAttempted);
 
         struct stat after {};
