@@ -71,8 +71,9 @@ public:
     void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
     void SetDisplayUnitSetting(TDisplayUnitSetting* window) { displayUnitSetting_ = window; }
-    // Where the service report takes its events from (not owned); none
-    // leaves its events section out.
+    // Where the service report takes its events from instead of the
+    // program's event history (not owned); none: the history, and no
+    // events section while nothing is recorded.
     void SetReportEvents(const ReportEventSource* events) { reportEvents_ = events; }
 
     bool CommunicationTimerRunning() const;

@@ -4,6 +4,7 @@
 #include "app/ServiceReportDialog.h"
 #include "draw/ReportDayFile.h"
 #include "draw/ReportPdf.h"
+#include "draw/ReportStoreEvents.h"
 #include "draw/ServiceReport.h"
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
@@ -72,7 +73,12 @@ bool TVX30_Main::WriteServiceReport(const QString& path, const QString& notes, i
     inputs.Now = TimeSource().Now();
     inputs.Notes = notes.toStdString();
     inputs.Days = days;
+    // The window's own history, unless a test handed another.
+    const StoreReportEvents storeEvents(eventStore_);
     inputs.Events = reportEvents_;
+    if (inputs.Events == nullptr && eventStore_.Recording()) {
+        inputs.Events = &storeEvents;
+    }
     if (TabSheet1->Drawing().SetUp) {
         inputs.MeterPage = ComposeMeterPage(TabSheet1->Drawing());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,20 +31,27 @@ struct ReportEvent {
     uint32_t Spn = 0;
     uint8_t Fmi = 0;
     uint8_t OccurrenceCount = 0;
+    // A link-up's firmware version; the report puts its own label before it.
+    std::string Firmware;
+    // A parameter write the controller did not take whole.
+    bool Failed = false;
     // Anything else the history holds, for a person: why the link went
     // down, which parameters were written and to what.
     std::string Detail;
 };
 
-// The events of one controller (by its bar code) from `days` days before
-// `now` up to `now`, oldest first. False, with the reason in error, when the
-// history is there but cannot be read; the report then says so instead of
-// listing nothing.
+// The newest events, at most limit, of one controller (by its bar code)
+// from `days` days before `now` up to `now`, newest first: a week of a
+// flapping link must not run to dozens of pages, so the report asks for one
+// more than it shows and says when older ones were left out. False, with
+// the reason in error, when the history is there but cannot be read; the
+// report then says so instead of listing nothing.
 class ReportEventSource {
 public:
     virtual ~ReportEventSource() = default;
     virtual bool EventsOfLastDays(const std::string& barcode, const LocalDateTime& now, int days,
-                                  std::vector<ReportEvent>& events, std::string& error) const = 0;
+                                  size_t limit, std::vector<ReportEvent>& events,
+                                  std::string& error) const = 0;
 };
 
 } // namespace vx30

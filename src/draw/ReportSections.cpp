@@ -291,6 +291,11 @@ void SectionBuilder::Events() {
     const std::vector<TableCell> head = {{Q(Text(ReportText::ColumnTime))},
                                          {Q(Text(ReportText::ColumnEvent))},
                                          {Q(Text(ReportText::ColumnDetail))}};
+    if (events.OlderLeftOut) {
+        Paragraph(Q(Text(ReportText::EventsNewestOnly))
+                      .replace(QStringLiteral("%1"), QString::number(ReportEventsShown)),
+                  fonts_.TableBody, ReportColours::Text, 2);
+    }
     std::vector<std::vector<TableCell>> rows;
     for (const ReportEventRow& event : events.Rows) {
         rows.push_back({{Q(event.Time)}, {Q(event.Kind)}, {Q(event.Detail)}});

@@ -43,6 +43,7 @@ enum class ReportText : int {
     EventsTitle,
     EventsNone,
     EventsUnreadable,
+    EventsNewestOnly, // "%1" the number shown
     ColumnTime,
     ColumnEvent,
     ColumnDetail,
@@ -52,6 +53,7 @@ enum class ReportText : int {
     EventLinkUp,
     EventLinkDown,
     EventParameterWrite,
+    EventWriteFailed,
     CurvesTitle,
     CurvesNone,
     NotesTitle,

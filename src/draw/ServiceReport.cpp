@@ -177,15 +177,25 @@ ReportEventRow EventRow(const ReportEvent& event, const ServiceReport& report,
     ReportEventRow row;
     row.Time = ReportTimeText(event.Time);
     row.Kind = EventKindText(event.Kind, report.Texts);
+    std::vector<std::string> lines;
     // A code's SPN and count on one line, its FMI text on the next.
     if (IsCodeEvent(event.Kind)) {
-        row.Detail = "SPN " + SpnText(event.Spn, items, report.Texts) + "  \u00b7  " +
-                     report.Texts[ReportText::ColumnOccurrences] + " " +
-                     IntegerText(event.OccurrenceCount) + "\nFMI " +
-                     FmiLine(event.Fmi, report.LanguageIndex);
+        lines.push_back("SPN " + SpnText(event.Spn, items, report.Texts) + "  \u00b7  " +
+                        report.Texts[ReportText::ColumnOccurrences] + " " +
+                        IntegerText(event.OccurrenceCount));
+        lines.push_back("FMI " + FmiLine(event.Fmi, report.LanguageIndex));
+    }
+    if (!event.Firmware.empty()) {
+        lines.push_back(report.Texts[ReportText::Firmware] + " " + Shown(event.Firmware));
     }
     if (!event.Detail.empty()) {
-        row.Detail += (row.Detail.empty() ? "" : "\n") + OneLine(event.Detail);
+        lines.push_back(OneLine(event.Detail));
+    }
+    if (event.Failed) {
+        lines.push_back(report.Texts[ReportText::EventWriteFailed]);
+    }
+    for (const std::string& line : lines) {
+        row.Detail += (row.Detail.empty() ? "" : "\n") + line;
     }
     return row;
 }
@@ -198,13 +208,19 @@ void FillEvents(ServiceReport& report, const ProgramState& state, const ReportIn
     section.Period =
         DateText(DaysBefore(inputs.Now, inputs.Days)) + " \u2013 " + DateText(inputs.Now);
     std::vector<ReportEvent> events;
-    if (!inputs.Events->EventsOfLastDays(state.Identity.BarcodeNo, inputs.Now, inputs.Days, events,
-                                         section.Error)) {
+    // One more than shown tells whether older ones are left out.
+    if (!inputs.Events->EventsOfLastDays(state.Identity.BarcodeNo, inputs.Now, inputs.Days,
+                                         ReportEventsShown + 1, events, section.Error)) {
         section.Readable = false;
         section.Error = OneLine(section.Error);
     } else {
-        for (const ReportEvent& event : events) {
-            section.Rows.push_back(EventRow(event, report, state.ItemTexts));
+        if (events.size() > ReportEventsShown) {
+            section.OlderLeftOut = true;
+            events.resize(ReportEventsShown);
+        }
+        // Newest first from the history; a report reads as it happened.
+        for (auto event = events.rbegin(); event != events.rend(); ++event) {
+            section.Rows.push_back(EventRow(*event, report, state.ItemTexts));
         }
     }
     report.Events = std::move(section);

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,9 +52,13 @@ struct ReportEventRow {
 struct ReportEventSection {
     std::string Period; // "2024-06-05 – 2024-06-12"
     bool Readable = true;
-    std::string Error; // why the history could not be read
-    std::vector<ReportEventRow> Rows;
+    std::string Error;                // why the history could not be read
+    std::vector<ReportEventRow> Rows; // oldest first
+    bool OlderLeftOut = false;        // the period held more than ReportEventsShown
 };
+
+// The most events a report lists: the newest of the period, about a page.
+inline constexpr size_t ReportEventsShown = 30;
 
 // One curve of the recorded day, drawn by the program's curve drawing.
 struct ReportCurve {

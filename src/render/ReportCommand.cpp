@@ -2,10 +2,13 @@
 
 #include "draw/ReportDayFile.h"
 #include "draw/ReportPdf.h"
+#include "draw/ReportStoreEvents.h"
 #include "draw/ServiceReport.h"
+#include "events/EventStore.h"
 #include "history/RecordFile.h"
 #include "platform/FileReplace.h"
 #include "platform/IniFile.h"
+#include "platform/PosixFile.h"
 #include "render/ControllerRead.h"
 #include "render/RenderCommandLine.h"
 #include "render/RenderOptionValues.h"
@@ -17,8 +20,11 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace vx30 {
 
@@ -142,6 +148,28 @@ bool LoadNewestDay(const ReportOptions& options, const std::string& barcode,
     return false;
 }
 
+// The event history named by --events. It must be there already: opening
+// a store makes a missing one, and a mistyped name would otherwise leave an
+// empty history behind and a report that claims no events.
+std::string OpenEventHistory(const std::string& path, EventStore& store, std::ostream& err) {
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return "cannot read the event history " + path + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "cannot read the event history " + path + ": " + NotRegularFileText(info.st_mode);
+    }
+    const StoreOpenResult opened = store.Open(path);
+    if (!opened.Recording()) {
+        return "cannot read the event history " + path + ": " + opened.Error;
+    }
+    if (opened.Outcome == StoreOpenOutcome::SetAside) {
+        err << "vx30-render report: note: the event history was damaged; it was set aside as "
+            << PrintableText(opened.SetAsidePath) << " and the report lists no events\n";
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<std::string> ReportDayFolders(const std::string& recordFolder,
@@ -159,7 +187,7 @@ const char* ReportCommandUsage() {
            "Connects to the controller as vx30ctl monitor does, reads one whole poll cycle\n"
            "and every trouble code it holds, and writes the service report: an A4 PDF with\n"
            "the controller's identity and hours, the meter page, the active trouble codes,\n"
-           "the curves of the newest recorded day and the notes.\n"
+           "the events, the curves of the newest recorded day and the notes.\n"
            "  --port PATH        the serial port (38400 8N1)\n"
            "  --slave N          the controller's slave address, 1..254 (default 6)\n"
            "  --lang N           0 English (default), 1 Traditional, 2 Simplified Chinese\n"
@@ -169,8 +197,10 @@ const char* ReportCommandUsage() {
            "  --days N           the events of the last N days, 1..366 (default 7)\n"
            "  --record-dir DIR   where the day files <yyyymmdd>-<bar code>.rec are: DIR or\n"
            "                     DIR/Record (default: the Record folder beside vx30-render)\n"
-           "  --events FILE      the event history; not read yet: this build keeps no event\n"
-           "                     history, so the report has no events section\n"
+           "  --events FILE      the event history (vx30-events.sqlite beside the desktop\n"
+           "                     program): the codes that appeared and cleared and the link\n"
+           "                     and parameter events of the last --days days; without it\n"
+           "                     the report has no events section\n"
            "Exit status: 0 written, 1 a file could not be read or written, 2 wrong command\n"
            "line, 3 the port or the controller failed.\n";
 }
@@ -211,6 +241,15 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return ReportFailure("report", "cannot write " + options.Output + ": " + target.Error, err);
     }
 
+    // Before the link's work too: a wrong name is the user's to fix first.
+    EventStore eventStore;
+    if (!options.EventsFile.empty()) {
+        failure = OpenEventHistory(options.EventsFile, eventStore, err);
+        if (!failure.empty()) {
+            return ReportFailure("report", PrintableText(failure), err);
+        }
+    }
+
     LinkSession session(ProgramFolder());
     ProgramState& state = session.State();
     state.LanguageIndex = options.LanguageIndex;
@@ -234,9 +273,9 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (LoadNewestDay(options, state.Identity.BarcodeNo, inputs.Now, *day, inputs.DayDate, err)) {
         inputs.Day = day.get();
     }
-    if (!options.EventsFile.empty()) {
-        err << "vx30-render report: note: --events is not read yet (this build keeps no "
-               "event history); the report has no events section\n";
+    const StoreReportEvents events(eventStore);
+    if (eventStore.Recording()) {
+        inputs.Events = &events;
     }
     const ServiceReport report = BuildServiceReport(state, inputs);
     const QByteArray pdf = ServiceReportPdf(report, failure);

@@ -235,6 +235,10 @@ TEST(ServiceReportLive, WithALinkItReportsWhatTheControllerHolds) {
     EXPECT_FALSE(HoldsText(text, Delivered(0, "ServiceReport->NoLink")));
     EXPECT_TRUE(HoldsText(text, "2.10"));
     EXPECT_TRUE(HoldsText(text, Delivered(0, "ServiceReport->CodesTitle") + " (3)"));
+    // The program's own event history: the link it just made and the codes
+    // it found.
+    EXPECT_TRUE(HoldsText(text, Delivered(0, "ServiceReport->EventLinkUp")));
+    EXPECT_TRUE(HoldsText(text, Delivered(0, "ServiceReport->EventCodeAppeared")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "RenderRun.h"
 #include "draw/MeterPage.h"
+#include "events/EventStore.h"
 #include "history/RecordFile.h"
 #include "platform/IniFile.h"
 #include "protocol/FmiText.h"
@@ -16,6 +17,7 @@
 #include "views/LanguageTexts.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -69,6 +71,27 @@ protected:
         return Render(arguments);
     }
 
+    // An event history holding one code that appeared an hour ago on the
+    // simulator's controller, and one write of a parameter.
+    std::string EventHistory() {
+        const std::string path = PathOf("vx30-events.sqlite");
+        EventStore store;
+        EXPECT_TRUE(store.Open(path).Recording());
+        EventTime hourAgo = CurrentEventTime();
+        hourAgo.UtcMilliseconds -= 3600000;
+        TroubleCodeFields code;
+        code.Spn = 190;
+        code.Fmi = 2;
+        code.Occurrences = 4;
+        const std::vector<Event> events = {
+            TroubleCodeEvent(EventKind::CodeAppeared, hourAgo, "VX3024060017", code),
+            ParameterWriteEvent(hourAgo, "VX3024060017", {{3, 250, 500, true, true, 500}},
+                                ActionOutcome::Succeeded),
+        };
+        EXPECT_EQ(store.Append(events).Outcome, AppendOutcome::Written);
+        return path;
+    }
+
     std::string RecordFolder() {
         const QString folder = dir_.filePath(QStringLiteral("Record"));
         QDir().mkpath(folder);
@@ -82,34 +105,57 @@ protected:
     }
 };
 
+// The report's title as a customer reads it, written out here so that a
+// wrong section of the language file shows; the Chinese ones as characters,
+// which pdftotext only gives back when their font is embedded.
+struct LanguageCase {
+    uint8_t Language;
+    const char* Title;
+    const char* CodeAppeared;
+};
+const LanguageCase LanguageCases[] = {
+    {0, "Service Report", "Trouble code appeared"},
+    {1, "\u7dad\u4fee\u670d\u52d9\u5831\u544a", "\u6545\u969c\u78bc\u51fa\u73fe"},
+    {2, "\u7ef4\u4fee\u670d\u52a1\u62a5\u544a", "\u6545\u969c\u7801\u51fa\u73b0"},
+};
+
 TEST_F(RenderReportCommand, NamesTheControllerAndEveryActiveCodeInEachLanguage) {
     const std::string records = RecordFolder();
-    for (uint8_t language : {0, 1, 2}) {
+    const std::string events = EventHistory();
+    const std::string hourAgo =
+        QDateTime::currentDateTime().addSecs(-3600).toString("yyyy-MM-dd HH:mm").toStdString();
+    for (const LanguageCase& c : LanguageCases) {
+        SCOPED_TRACE(int(c.Language));
         const std::string pdf = PathOf("report.pdf");
-        const Outcome run = Report({"--lang", std::to_string(language), "--record-dir", records,
-                                    "--notes", "Coolant topped up", "-o", pdf});
+        const Outcome run = Report({"--lang", std::to_string(c.Language), "--record-dir", records,
+                                    "--events", events, "--notes", "Coolant topped up", "-o", pdf});
         ASSERT_EQ(run.Code, 0) << run.Err;
         const QString file = QString::fromStdString(pdf);
         const std::string text = PdfText(file);
-        EXPECT_TRUE(HoldsText(text, "VX3024060017")) << int(language);
-        EXPECT_TRUE(HoldsText(text, "2.10")) << int(language);
-        EXPECT_TRUE(HoldsText(text, "Coolant topped up")) << int(language);
-        EXPECT_TRUE(HoldsText(text, DeliveredText(language, "ServiceReport->Title")));
+        EXPECT_TRUE(HoldsText(text, c.Title));
+        EXPECT_TRUE(HoldsText(text, "VX3024060017"));
+        EXPECT_TRUE(HoldsText(text, "2.10"));
+        EXPECT_TRUE(HoldsText(text, "Coolant topped up"));
         for (const sim::TroubleCode& code : SimulatorCodes()) {
             const std::string name = DeliveredText(
-                language,
+                c.Language,
                 "ItemListSPNName" + std::to_string(SpnToRow(static_cast<int32_t>(code.Spn))));
             ASSERT_FALSE(name.empty()) << code.Spn;
-            EXPECT_TRUE(HoldsText(text, name)) << int(language) << " SPN " << code.Spn;
-            EXPECT_TRUE(HoldsText(text, FmiText(code.Fmi, language)))
-                << int(language) << " FMI " << int(code.Fmi);
+            EXPECT_TRUE(HoldsText(text, name)) << "SPN " << code.Spn;
+            EXPECT_TRUE(HoldsText(text, FmiText(code.Fmi, c.Language))) << "FMI " << int(code.Fmi);
         }
+        // The history's code, with its FMI text in the language; the minute
+        // the test wrote it may have turned over since.
+        EXPECT_TRUE(HoldsText(text, c.CodeAppeared));
+        EXPECT_TRUE(HoldsText(text, FmiText(2, c.Language)));
+        EXPECT_TRUE(HoldsText(text, hourAgo.substr(0, 13))) << hourAgo;
+        EXPECT_TRUE(HoldsText(text, "3: 250 \u2192 500"));
         // The recorded day's curves: the heading names the day.
         EXPECT_TRUE(HoldsText(text, QDate::currentDate().toString("yyyy-MM-dd").toStdString()));
-        EXPECT_FALSE(HoldsText(text, DeliveredText(language, "ServiceReport->NoLink")));
-        EXPECT_FALSE(HoldsText(text, DeliveredText(language, "ServiceReport->CurvesNone")));
+        EXPECT_FALSE(HoldsText(text, DeliveredText(c.Language, "ServiceReport->NoLink")));
+        EXPECT_FALSE(HoldsText(text, DeliveredText(c.Language, "ServiceReport->CurvesNone")));
         for (const support::PdfFont& font : support::PdfFonts(file)) {
-            EXPECT_TRUE(font.Embedded) << int(language) << " " << font.Name;
+            EXPECT_TRUE(font.Embedded) << font.Name;
         }
     }
 }
@@ -154,14 +200,24 @@ TEST_F(RenderReportCommand, ThePageShowsTheMeterDrawnAtPrintResolution) {
     EXPECT_GT(colours.size(), 100);
 }
 
-TEST_F(RenderReportCommand, AnEventHistoryIsAcceptedButNotReadYet) {
+TEST_F(RenderReportCommand, WithoutAnEventHistoryTheEventsSectionIsLeftOut) {
     const std::string pdf = PathOf("report.pdf");
-    const Outcome run = Report({"--events", PathOf("events.sqlite"), "--days", "3", "-o", pdf});
+    const Outcome run = Report({"-o", pdf});
     ASSERT_EQ(run.Code, 0) << run.Err;
-    EXPECT_NE(run.Err.find("--events is not read yet"), std::string::npos) << run.Err;
-    EXPECT_FALSE(HoldsText(PdfText(QString::fromStdString(pdf)), "Trouble code appeared"));
-    EXPECT_NE(ReportCommandUsage(), nullptr);
-    EXPECT_NE(std::string(ReportCommandUsage()).find("not read yet"), std::string::npos);
+    const std::string text = PdfText(QString::fromStdString(pdf));
+    EXPECT_TRUE(HoldsText(text, DeliveredText(0, "ServiceReport->CodesTitle")));
+    EXPECT_FALSE(HoldsText(text, DeliveredText(0, "ServiceReport->EventsTitle") + " "));
+    EXPECT_FALSE(HoldsText(text, DeliveredText(0, "ServiceReport->EventsNone")));
+
+    // A history without events of this controller in the period says so.
+    const std::string empty = PathOf("empty.sqlite");
+    EventStore store;
+    ASSERT_TRUE(store.Open(empty).Recording());
+    store.Close();
+    const Outcome none = Report({"--events", empty, "--days", "3", "-o", pdf});
+    ASSERT_EQ(none.Code, 0) << none.Err;
+    EXPECT_TRUE(HoldsText(PdfText(QString::fromStdString(pdf)),
+                          DeliveredText(0, "ServiceReport->EventsNone")));
 }
 
 TEST_F(RenderReportCommand, WrongCommandLinesExitWithTwo) {
@@ -230,6 +286,20 @@ TEST_F(RenderReportCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
     EXPECT_EQ(language.Code, 1);
     EXPECT_NE(language.Err.find("cannot read the language file"), std::string::npos)
         << language.Err;
+
+    // A history that is not there is not made: a mistyped name would leave
+    // an empty one behind and a report that claims no events.
+    QDir().mkpath(QString::fromStdString(PathOf("a-folder")));
+    for (const char* events : {"missing.sqlite", "a-folder"}) {
+        const Outcome history =
+            Render({"report", "--port", "/dev/null", "--language-file", LanguageFile, "--events",
+                    PathOf(events), "-o", PathOf("report.pdf")});
+        EXPECT_EQ(history.Code, 1) << events;
+        EXPECT_NE(history.Err.find("cannot read the event history"), std::string::npos)
+            << history.Err;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("missing.sqlite"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("report.pdf"))));
 }
 
 TEST(ReportDayFolders, TheFolderGivenThenItsRecordFolderOrTheProgramsRecordFolder) {

@@ -160,7 +160,7 @@ TEST_F(ReportPdf, LongNotesGoOnInFurtherBoxesWithNothingLost) {
 
 class ListedEvents final : public ReportEventSource {
 public:
-    bool EventsOfLastDays(const std::string&, const LocalDateTime&, int,
+    bool EventsOfLastDays(const std::string&, const LocalDateTime&, int, size_t,
                           std::vector<ReportEvent>& events, std::string& error) const override {
         events = Events;
         error = Error;
@@ -182,7 +182,7 @@ TEST_F(ReportPdf, TheEventsSectionListsEventsOrSaysWhyItCannot) {
     written.Time = {2024, 6, 11, 16, 2, 0};
     written.Kind = ReportEventKind::ParameterWrite;
     written.Detail = "3: 250 -> 500";
-    events.Events = {cleared, written};
+    events.Events = {written, cleared};
     ReportInputs inputs;
     inputs.Events = &events;
     inputs.Days = 3;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,26 +189,37 @@ TEST(ServiceReportBuild, MeterPageIsDrawnFromTheStateUnlessGiven) {
     EXPECT_EQ(BuildServiceReport(*state, inputs).MeterPage, inputs.MeterPage);
 }
 
+// Hands out its events newest first, at most the limit, as a store does.
 class FixedEvents final : public ReportEventSource {
 public:
     bool EventsOfLastDays(const std::string& barcode, const LocalDateTime& now, int days,
-                          std::vector<ReportEvent>& events, std::string& error) const override {
+                          size_t limit, std::vector<ReportEvent>& events,
+                          std::string& error) const override {
         AskedBarcode = barcode;
         AskedNow = now;
         AskedDays = days;
+        AskedLimit = limit;
         if (!Failure.empty()) {
             error = Failure;
             return false;
         }
-        events = Events;
+        events.assign(Events.begin(), Events.begin() + std::min(limit, Events.size()));
         return true;
     }
-    std::vector<ReportEvent> Events;
+    std::vector<ReportEvent> Events; // newest first
     std::string Failure;
     mutable std::string AskedBarcode;
     mutable LocalDateTime AskedNow;
     mutable int AskedDays = 0;
+    mutable size_t AskedLimit = 0;
 };
+
+ReportEvent EventAt(const LocalDateTime& time, ReportEventKind kind) {
+    ReportEvent event;
+    event.Time = time;
+    event.Kind = kind;
+    return event;
+}
 
 TEST(ServiceReportBuild, EventsOfTheLastDaysAsRowsOnlyWhenThereIsAHistory) {
     auto state = LinkedState();
@@ -217,26 +229,25 @@ TEST(ServiceReportBuild, EventsOfTheLastDaysAsRowsOnlyWhenThereIsAHistory) {
     EXPECT_FALSE(BuildServiceReport(*state, inputs).Events.has_value());
 
     FixedEvents source;
-    ReportEvent appeared;
-    appeared.Time = {2024, 2, 28, 8, 5, 0};
-    appeared.Kind = ReportEventKind::CodeAppeared;
+    ReportEvent appeared = EventAt({2024, 2, 28, 8, 5, 0}, ReportEventKind::CodeAppeared);
     appeared.Spn = 110;
     appeared.Fmi = 0;
     appeared.OccurrenceCount = 3;
-    ReportEvent down;
-    down.Time = {2024, 3, 1, 17, 0, 0};
-    down.Kind = ReportEventKind::LinkDown;
+    ReportEvent down = EventAt({2024, 3, 1, 17, 0, 0}, ReportEventKind::LinkDown);
     down.Detail = "the controller stopped answering\n";
-    source.Events = {appeared, down};
+    source.Events = {down, appeared};
     inputs.Events = &source;
     const ServiceReport report = BuildServiceReport(*state, inputs);
     ASSERT_TRUE(report.Events.has_value());
     EXPECT_EQ(source.AskedBarcode, "VX3024060017");
     EXPECT_EQ(source.AskedDays, 7);
     EXPECT_EQ(source.AskedNow.Day, 2);
+    EXPECT_EQ(source.AskedLimit, ReportEventsShown + 1);
     // Seven days back across the end of a leap February.
     EXPECT_EQ(report.Events->Period, "2024-02-24 \u2013 2024-03-02");
+    // Oldest first, as it happened.
     ASSERT_EQ(report.Events->Rows.size(), 2u);
+    EXPECT_FALSE(report.Events->OlderLeftOut);
     EXPECT_EQ(report.Events->Rows[0].Time, "2024-02-28 08:05");
     EXPECT_EQ(report.Events->Rows[0].Kind, "Trouble code appeared");
     EXPECT_EQ(report.Events->Rows[0].Detail,
@@ -251,6 +262,53 @@ TEST(ServiceReportBuild, EventsOfTheLastDaysAsRowsOnlyWhenThereIsAHistory) {
     EXPECT_FALSE(failed.Events->Readable);
     EXPECT_EQ(failed.Events->Error, "database disk image is malformed");
     EXPECT_TRUE(failed.Events->Rows.empty());
+}
+
+TEST(ServiceReportBuild, EventDetailsOfLinkUpAndParameterWrites) {
+    auto state = LinkedState();
+    FixedEvents source;
+    ReportEvent up = EventAt({2024, 3, 2, 9, 0, 0}, ReportEventKind::LinkUp);
+    up.Firmware = "V1.23";
+    ReportEvent written = EventAt({2024, 3, 2, 9, 5, 0}, ReportEventKind::ParameterWrite);
+    written.Detail = "3: 250 \u2192 500";
+    ReportEvent refused = written;
+    refused.Failed = true;
+    source.Events = {refused, written, up};
+    ReportInputs inputs;
+    inputs.Now = {2024, 3, 2, 14, 30, 5};
+    inputs.Events = &source;
+    const ServiceReport report = BuildServiceReport(*state, inputs);
+    ASSERT_TRUE(report.Events.has_value());
+    ASSERT_EQ(report.Events->Rows.size(), 3u);
+    EXPECT_EQ(report.Events->Rows[0].Detail, "Firmware Version V1.23");
+    EXPECT_EQ(report.Events->Rows[1].Detail, "3: 250 \u2192 500");
+    EXPECT_EQ(report.Events->Rows[2].Detail, "3: 250 \u2192 500\nnot taken by the controller");
+}
+
+TEST(ServiceReportBuild, OnlyTheNewestEventsOfABusyPeriodAreListed) {
+    auto state = LinkedState();
+    FixedEvents source;
+    for (size_t minute = 0; minute < ReportEventsShown + 5; ++minute) {
+        // Newest first: minute 0 is the newest.
+        source.Events.push_back(
+            EventAt({2024, 3, 2, 12, static_cast<int>(59 - minute), 0}, ReportEventKind::LinkDown));
+    }
+    ReportInputs inputs;
+    inputs.Now = {2024, 3, 2, 14, 30, 5};
+    inputs.Events = &source;
+    ServiceReport report = BuildServiceReport(*state, inputs);
+    ASSERT_TRUE(report.Events.has_value());
+    EXPECT_TRUE(report.Events->OlderLeftOut);
+    ASSERT_EQ(report.Events->Rows.size(), ReportEventsShown);
+    EXPECT_EQ(report.Events->Rows.front().Time,
+              "2024-03-02 12:" + std::to_string(59 - (ReportEventsShown - 1)));
+    EXPECT_EQ(report.Events->Rows.back().Time, "2024-03-02 12:59");
+
+    // Exactly as many as shown leaves nothing out.
+    source.Events.resize(ReportEventsShown);
+    report = BuildServiceReport(*state, inputs);
+    EXPECT_FALSE(report.Events->OlderLeftOut);
+    EXPECT_EQ(report.Events->Rows.size(), ReportEventsShown);
 }
 
 TEST(ServiceReportBuild, TheRecordedDayGivesFourCurvesOverItsWindow) {
