@@ -287,7 +287,7 @@ void SectionBuilder::Events() {
         return;
     }
     const std::vector<TableColumn> columns = {
-        {30, Qt::AlignLeft}, {42, Qt::AlignLeft}, {108, Qt::AlignLeft}};
+        {29, Qt::AlignLeft}, {37, Qt::AlignLeft}, {114, Qt::AlignLeft}};
     const std::vector<TableCell> head = {{Q(Text(ReportText::ColumnTime))},
                                          {Q(Text(ReportText::ColumnEvent))},
                                          {Q(Text(ReportText::ColumnDetail))}};
@@ -352,7 +352,9 @@ void SectionBuilder::Curves() {
 void SectionBuilder::Notes() {
     Heading(Q(Text(ReportText::NotesTitle)));
     const qreal padding = Mm(2.5);
-    const qreal smallest = Mm(30);
+    // Two or three lines to write in by hand; a box squeezed below that
+    // goes to the next page instead.
+    const qreal smallest = Mm(20);
     const QFont font = fonts_.Notes;
     // A box may not be taller than a page below its heading: a long text
     // goes on in further boxes.
