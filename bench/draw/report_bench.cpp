@@ -26,9 +26,10 @@ namespace {
 
 class TenEvents final : public ReportEventSource {
 public:
-    bool EventsOfLastDays(const std::string&, const LocalDateTime&, int,
+    // Newest first, as a store hands them.
+    bool EventsOfLastDays(const std::string&, const LocalDateTime&, int, size_t,
                           std::vector<ReportEvent>& events, std::string&) const override {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 9; i >= 0; --i) {
             ReportEvent event;
             event.Time = {2024, 6, 6 + i / 2, 8 + i, 0, 0};
             event.Kind = static_cast<ReportEventKind>(i % 6);
