@@ -6,9 +6,9 @@
 #include "draw/ServiceReport.h"
 #include "events/EventStore.h"
 #include "history/RecordFile.h"
+#include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/IniFile.h"
-#include "platform/PosixFile.h"
 #include "render/ControllerRead.h"
 #include "render/RenderCommandLine.h"
 #include "render/RenderOptionValues.h"
@@ -20,11 +20,9 @@
 
 #include <QCoreApplication>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace vx30 {
 
@@ -148,16 +146,22 @@ bool LoadNewestDay(const ReportOptions& options, const std::string& barcode,
     return false;
 }
 
-// The event history named by --events. It must be there already: opening
-// a store makes a missing one, and a mistyped name would otherwise leave an
-// empty history behind and a report that claims no events.
+// The event history named by --events. It must be an SQLite file already:
+// opening a store makes a missing one and sets aside (renames) a file that
+// is no database, and a report must neither leave an empty history behind
+// a mistyped name nor move a file it was wrongly given.
 std::string OpenEventHistory(const std::string& path, EventStore& store, std::ostream& err) {
-    struct stat info = {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return "cannot read the event history " + path + ": " + std::strerror(errno);
+    static constexpr char SqliteHeader[] = "SQLite format 3";
+    char start[sizeof SqliteHeader] = {};
+    size_t length = 0;
+    const FileReadResult read = ReadFileStart(path, start, sizeof start, length);
+    if (read.Status != FileReadStatus::Ok) {
+        return "cannot read the event history " + path + ": " +
+               (read.Status == FileReadStatus::Missing ? std::string("no such file") : read.Error);
     }
-    if (!S_ISREG(info.st_mode)) {
-        return "cannot read the event history " + path + ": " + NotRegularFileText(info.st_mode);
+    // The header ends in a NUL, which sizeof counts.
+    if (length != sizeof start || std::memcmp(start, SqliteHeader, sizeof start) != 0) {
+        return "cannot read the event history " + path + ": not an SQLite file";
     }
     const StoreOpenResult opened = store.Open(path);
     if (!opened.Recording()) {

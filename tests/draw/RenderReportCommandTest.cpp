@@ -290,7 +290,12 @@ TEST_F(RenderReportCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
     // A history that is not there is not made: a mistyped name would leave
     // an empty one behind and a report that claims no events.
     QDir().mkpath(QString::fromStdString(PathOf("a-folder")));
-    for (const char* events : {"missing.sqlite", "a-folder"}) {
+    // Nor is a file that is no database moved aside as the store would.
+    QFile text(QString::fromStdString(PathOf("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an event history\n");
+    text.close();
+    for (const char* events : {"missing.sqlite", "a-folder", "notes.txt"}) {
         const Outcome history =
             Render({"report", "--port", "/dev/null", "--language-file", LanguageFile, "--events",
                     PathOf(events), "-o", PathOf("report.pdf")});
@@ -299,6 +304,9 @@ TEST_F(RenderReportCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
             << history.Err;
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("missing.sqlite"))));
+    EXPECT_EQ(QDir(dir_.path()).entryList({"notes.txt*"}, QDir::Files), QStringList{"notes.txt"});
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "not an event history\n");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("report.pdf"))));
 }
 
