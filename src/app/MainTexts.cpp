@@ -6,6 +6,7 @@
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/MeterSheet.h"
+#include "draw/ReportTexts.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 #include "views/MeterFeed.h"
@@ -49,6 +50,8 @@ void TVX30_Main::ApplyMainTexts() {
     System->setTitle(text("System->Caption", "System"));
     LanguageSelect1->setText(text("LanguageSelect1->Caption", "Language Select"));
     Exit->setText(text("Exit->Caption", "Exit"));
+    ServiceReport1->setText(
+        QString::fromStdString(ReportTexts(content, language)[ReportText::MenuCaption]));
     FirstPage->setTabText(0, text("TabSheet1->Caption", "Meter"));
     FirstPage->setTabText(1, text("TabSheet2->Caption", "RecGraph"));
     FirstPage->setTabText(2, text("TabSheet3->Caption", "ADTC"));

@@ -257,6 +257,8 @@ void TVX30_Main::BuildMenu() {
     System->addSeparator();
     EnterDemoMode1 = item(System, "EnterDemoMode1", "Enter Demo Mode", Image32::Demo,
                           &TVX30_Main::EnterDemoMode1Click);
+    ServiceReport1 = item(System, "ServiceReport1", "Service Report...", Image32::Information,
+                          &TVX30_Main::ServiceReport1Click);
     System->addSeparator();
     Exit = item(System, "Exit", "Exit", Image32::Exit, &TVX30_Main::ExitClick);
 

@@ -32,6 +32,7 @@ class CurvePage;
 class InformationPage;
 class ItemListPage;
 class MeterSheet;
+class ReportEventSource;
 class TDisplayUnitSetting;
 class TFirstShow;
 class TRS232SettingForm;
@@ -70,6 +71,10 @@ public:
     void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
     void SetDisplayUnitSetting(TDisplayUnitSetting* window) { displayUnitSetting_ = window; }
+    // Where the service report takes its events from instead of the
+    // program's event history (not owned); none: the history, and no
+    // events section while nothing is recorded.
+    void SetReportEvents(const ReportEventSource* events) { reportEvents_ = events; }
 
     bool CommunicationTimerRunning() const;
 
@@ -88,6 +93,7 @@ public:
     void VX30ContextClick();
     void AboutVX30Click();
     void AboutTervaneClick();
+    void ServiceReport1Click();
     void ExitClick();
     void ADTCImageClick();
     void Image_StopClick();
@@ -124,6 +130,7 @@ public:
     QMenu* System = nullptr;
     QAction* LanguageSelect1 = nullptr;
     QAction* EnterDemoMode1 = nullptr;
+    QAction* ServiceReport1 = nullptr;
     QAction* Exit = nullptr;
 
     QTimer* Timer1 = nullptr;
@@ -160,6 +167,9 @@ private:
     void ShowLinkIndicator();
     // Timer4 and the demo menu caption follow the demo state.
     void ShowDemoState();
+    // Writes the service report to path and opens it; false (the user told
+    // why) when it could not be written.
+    bool WriteServiceReport(const QString& path, const QString& notes, int days);
     // Tells the user that the day file RecordFileName names cannot be read,
     // so nothing is recorded onto it (ArmRecording, RecordTimerTick).
     void WarnDayFileUnreadable(const std::string& reason);
@@ -182,6 +192,8 @@ private:
     TRS232SettingForm* serialSettingForm_ = nullptr;
     TDisplayUnitSetting* displayUnitSetting_ = nullptr;
     bool firstShowQueued_ = false;
+    const ReportEventSource* reportEvents_ = nullptr;
+    int reportDays_ = 7; // the report dialog's last choice
 };
 
 } // namespace vx30

@@ -4,6 +4,7 @@
 #include "render/GaugeCommand.h"
 #include "render/MeterCommand.h"
 #include "render/RenderOutput.h"
+#include "render/ReportCommand.h"
 #include "render/SampleDayCommand.h"
 
 #include <ostream>
@@ -32,6 +33,7 @@ const std::vector<RenderCommand>& RenderCommands() {
         {"meter", "the whole meter page fed from given table entries, as a PNG", RunMeterCommand},
         {"curve", "the curve graph of one item from a day file, as a PNG", RunCurveCommand},
         {"sample-day", "a day file of plausible engine history with gaps", RunSampleDayCommand},
+        {"report", "the service report of a connected controller, as a PDF", RunReportCommand},
     };
     return commands;
 }

@@ -35,6 +35,10 @@ std::string WritePng(const QImage& image, const std::string& path) {
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         return "cannot encode the picture for " + path;
     }
+    return WriteBytes(bytes, path);
+}
+
+std::string WriteBytes(const QByteArray& bytes, const std::string& path) {
     const FileReplaceResult written =
         ReplaceFile(path, bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!written.Ok) {

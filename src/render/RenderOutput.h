@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include <iosfwd>
@@ -12,6 +13,7 @@ namespace vx30 {
 constexpr int RenderExitOk = 0;
 constexpr int RenderExitFailure = 1; // the work itself failed (file not written)
 constexpr int RenderExitUsage = 2;   // the command line is wrong
+constexpr int RenderExitLink = 3;    // the port or the controller failed
 
 // What a command does once its options are read: with an error, reports it
 // and the usage on err (RenderExitUsage); with help asked, prints the usage
@@ -26,6 +28,10 @@ int ReportFailure(const char* command, const std::string& reason, std::ostream& 
 // over a regular file or a new one, through a symbolic link to its file. The
 // error text on failure, empty on success.
 std::string WritePng(const QImage& image, const std::string& path);
+
+// Writes bytes with ReplaceFile, as WritePng does. The error text on
+// failure, empty on success.
+std::string WriteBytes(const QByteArray& bytes, const std::string& path);
 
 // WritePng for a command: RenderExitOk, or RenderExitFailure with the reason
 // on err.
