@@ -237,6 +237,11 @@ void TVX30_Main::BuildMenu() {
     Rs232Setting->setToolTip("Close");
     DisplaySetting = item(Setting, "DisplaySetting", "Display and Unit Setting",
                           Image32::DisplaySetting, &TVX30_Main::DisplaySettingClick);
+    Setting->addSeparator();
+    SaveParameters = item(Setting, "SaveParameters", "Save Parameters...",
+                          Image32::ParameterDownload, &TVX30_Main::SaveParametersClick);
+    LoadParameters = item(Setting, "LoadParameters", "Load Parameters...", Image32::ParameterUpload,
+                          &TVX30_Main::LoadParametersClick);
 
     Help = bar->addMenu("Help");
     Help->setObjectName("Help");
@@ -257,6 +262,8 @@ void TVX30_Main::BuildMenu() {
     System->addSeparator();
     EnterDemoMode1 = item(System, "EnterDemoMode1", "Enter Demo Mode", Image32::Demo,
                           &TVX30_Main::EnterDemoMode1Click);
+    EventLog1 =
+        item(System, "EventLog1", "Event Log...", Image32::ItemList, &TVX30_Main::EventLog1Click);
     System->addSeparator();
     Exit = item(System, "Exit", "Exit", Image32::Exit, &TVX30_Main::ExitClick);
 

@@ -36,6 +36,11 @@ class TDisplayUnitSetting;
 class TFirstShow;
 class TRS232SettingForm;
 
+// Asks the user for a parameter snapshot file, to save into (save) or to
+// load; an empty path means cancelled.
+using SnapshotFileChooser =
+    std::function<QString(QWidget* parent, const QString& title, bool save)>;
+
 struct MainWindowSetup {
     QString ProgramFolder;             // empty: the folder of the executable
     const Clock* TimeSource = nullptr; // not owned; null: the system clock
@@ -70,6 +75,9 @@ public:
     void SetSerialSettingForm(TRS232SettingForm* form) { serialSettingForm_ = form; }
     TRS232SettingForm* SerialSettingForm() const { return serialSettingForm_; }
     void SetDisplayUnitSetting(TDisplayUnitSetting* window) { displayUnitSetting_ = window; }
+    void SetSnapshotFileChooser(SnapshotFileChooser chooser) {
+        chooseSnapshotFile_ = std::move(chooser);
+    }
 
     bool CommunicationTimerRunning() const;
 
@@ -84,6 +92,13 @@ public:
     void LanguageSelect1Click();
     void Rs232SettingClick();
     void DisplaySettingClick();
+    // A snapshot of the Display and Unit Setting window's values into a
+    // file; one loaded from a file into the window, written to the
+    // controller only by its Up Load.
+    void SaveParametersClick();
+    void LoadParametersClick();
+    // The Event Log window, for one showing.
+    void EventLog1Click();
     void VX30RemoteDsiplayHelpClick();
     void VX30ContextClick();
     void AboutVX30Click();
@@ -116,6 +131,8 @@ public:
     QMenu* Setting = nullptr;
     QAction* Rs232Setting = nullptr;
     QAction* DisplaySetting = nullptr;
+    QAction* SaveParameters = nullptr;
+    QAction* LoadParameters = nullptr;
     QMenu* Help = nullptr;
     QAction* VX30RemoteDsiplayHelp = nullptr;
     QAction* VX30Context = nullptr;
@@ -124,6 +141,7 @@ public:
     QMenu* System = nullptr;
     QAction* LanguageSelect1 = nullptr;
     QAction* EnterDemoMode1 = nullptr;
+    QAction* EventLog1 = nullptr;
     QAction* Exit = nullptr;
 
     QTimer* Timer1 = nullptr;
@@ -182,6 +200,7 @@ private:
     TRS232SettingForm* serialSettingForm_ = nullptr;
     TDisplayUnitSetting* displayUnitSetting_ = nullptr;
     bool firstShowQueued_ = false;
+    SnapshotFileChooser chooseSnapshotFile_;
 };
 
 } // namespace vx30
