@@ -23,7 +23,7 @@ namespace vx30 {
 
 namespace {
 
-constexpr int ClientWidth = 960;
+constexpr int ClientWidth = 1100;
 constexpr int ClientHeight = 600;
 constexpr int ColumnCount = 5;
 
@@ -90,7 +90,7 @@ void TEventLog::BuildControls() {
     EventTable->setWordWrap(false);
     EventTable->verticalHeader()->setVisible(false);
     EventTable->horizontalHeader()->setStretchLastSection(true);
-    const int widths[ColumnCount - 1] = {230, 150, 130, 260};
+    const int widths[ColumnCount - 1] = {236, 140, 126, 330};
     for (int column = 0; column < ColumnCount - 1; ++column) {
         EventTable->setColumnWidth(column, widths[column]);
     }
@@ -207,8 +207,8 @@ void TEventLog::ShowRows() {
     EventTable->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const EventLogRow& row = rows[static_cast<size_t>(r)];
-        const std::string cells[ColumnCount] = {row.Time, row.Kind, row.BarCode, EventCodeText(row),
-                                                row.Details};
+        const std::string cells[ColumnCount] = {row.ShownTime, row.Kind, row.BarCode,
+                                                EventCodeText(row), row.Details};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(ToQString(cells[column]));
             item->setToolTip(item->text());

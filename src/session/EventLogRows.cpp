@@ -84,6 +84,12 @@ EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uin
     EventLogRow row;
     row.Id = event.Id;
     row.Time = EventTimeText(event.Time);
+    // "2026-12-16T19:30:12.345+01:00" without the milliseconds, with blanks.
+    row.ShownTime = row.Time;
+    if (row.ShownTime.size() == 29) {
+        row.ShownTime =
+            row.Time.substr(0, 10) + ' ' + row.Time.substr(11, 8) + ' ' + row.Time.substr(23);
+    }
     row.KindName = std::string(EventKindName(event.Kind));
     row.Kind = EventKindText(event.Kind, language);
     row.BarCode = event.BarCode;

@@ -15,9 +15,10 @@ namespace vx30 {
 // writes: every text ready, in the program's language.
 struct EventLogRow {
     int64_t Id = 0;
-    std::string Time;     // local, with its offset: "2026-12-16T19:30:12.345+01:00"
-    std::string KindName; // stable: "code-appeared"
-    std::string Kind;     // for people, in the language
+    std::string Time;      // local, with its offset: "2026-12-16T19:30:12.345+01:00"
+    std::string ShownTime; // the same for the table: "2026-12-16 19:30:12 +01:00"
+    std::string KindName;  // stable: "code-appeared"
+    std::string Kind;      // for people, in the language
     std::string BarCode;
     std::string Spn;     // trouble-code kinds: the number; empty for the others
     std::string Fmi;     // the same

@@ -99,7 +99,9 @@ TEST_F(EventLogWindow, ShowsTheStoreNewestFirstInEnglish) {
     const std::vector<QString> kinds = Column(1);
     EXPECT_EQ(kinds, (std::vector<QString>{"Code cleared", "Link up", "Link down", "Code appeared",
                                            "Link up", "Program start"}));
-    EXPECT_EQ(Column(0)[0].toStdString(), EventTimeText(December(14, 13)));
+    const std::string time = EventTimeText(December(14, 13));
+    EXPECT_EQ(Column(0)[0].toStdString(),
+              time.substr(0, 10) + " " + time.substr(11, 8) + " " + time.substr(23));
     EXPECT_EQ(Column(2)[0], "VX3024060017");
     EXPECT_EQ(Column(2)[5], "");
     EXPECT_EQ(Column(3)[0], "110 - Engine Coolant Temperature / FMI=0 Data valid but above "

@@ -89,6 +89,7 @@ TEST(EventLogRows, EachKindReadsInTheLanguage) {
         SCOPED_TRACE(c.kind);
         const EventLogRow row = EventLogRowOf(c.event, names, c.language);
         EXPECT_EQ(row.Time, "2026-12-16T19:30:12.345+01:00");
+        EXPECT_EQ(row.ShownTime, "2026-12-16 19:30:12 +01:00");
         EXPECT_EQ(row.KindName, EventKindName(c.event.Kind));
         EXPECT_EQ(row.Kind, c.kind);
         EXPECT_EQ(row.BarCode, c.event.BarCode);
