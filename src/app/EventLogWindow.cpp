@@ -52,6 +52,12 @@ TEventLog::TEventLog(const WindowContext& context, EventStore& store, QWidget* p
 }
 
 void TEventLog::BuildControls() {
+    BuildFilterRow();
+    BuildTableAndButtons();
+    ConnectControls();
+}
+
+void TEventLog::BuildFilterRow() {
     KindLabel = new QLabel("Kind", this);
     KindLabel->setObjectName("KindLabel");
     KindLabel->move(16, 20);
@@ -81,7 +87,9 @@ void TEventLog::BuildControls() {
     RefreshButton = new QPushButton("Refresh", this);
     RefreshButton->setObjectName("RefreshButton");
     RefreshButton->setGeometry(ClientWidth - 136, 12, 120, 31);
+}
 
+void TEventLog::BuildTableAndButtons() {
     EventTable = new QTableWidget(0, ColumnCount, this);
     EventTable->setObjectName("EventTable");
     EventTable->setGeometry(16, 54, ClientWidth - 32, 430);
@@ -108,7 +116,9 @@ void TEventLog::BuildControls() {
     QuitButtom->setIcon(QPixmap::fromImage(ImageList64x64()[Image64::Home]));
     QuitButtom->setIconSize(QSize(64, 64));
     QuitButtom->setToolTip("Return Home");
+}
 
+void TEventLog::ConnectControls() {
     connect(KindFilter, qOverload<int>(&QComboBox::activated), this,
             &TEventLog::RefreshButtonClick);
     connect(DateFilter, &QCheckBox::toggled, this, [this](bool on) {

@@ -62,6 +62,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFilterRow();
+    void BuildTableAndButtons();
+    void ConnectControls();
     void ShowRows();
     // The rows of the filter, up to limit (0: all); false with the reason
     // in error when the store could not be read.
