@@ -225,13 +225,21 @@ void TEventLog::ShowRows() {
             EventTable->setItem(r, column, item);
         }
     }
+    const uint8_t language = context_.LanguageIndex();
     if (!read) {
         CountLabel->setText(error);
     } else if (cut) {
-        CountLabel->setText(QString("The newest %1 events are shown; Export CSV writes them all.")
-                                .arg(EventLogShownLimit));
+        CountLabel->setText(
+            QString::fromUtf8(
+                TextForLanguage(language,
+                                "The newest %1 events are shown; Export CSV writes them all.",
+                                "顯示最新的 %1 筆事件；匯出 CSV 寫出全部。",
+                                "显示最新的 %1 条事件；导出 CSV 写出全部。"))
+                .arg(EventLogShownLimit));
     } else {
-        CountLabel->setText(QString("%1 events").arg(rows.size()));
+        CountLabel->setText(
+            QString::fromUtf8(TextForLanguage(language, "%1 events", "%1 筆事件", "%1 条事件"))
+                .arg(rows.size()));
     }
     CountLabel->adjustSize();
 }

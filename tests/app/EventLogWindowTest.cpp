@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ TEST_F(EventLogWindow, FollowsTheProgramsLanguage) {
     EXPECT_TRUE(Column(3)[0].endsWith(QString::fromUtf8("FMI=0 數值高於正常 - 高等嚴重層級")))
         << Column(3)[0].toStdString();
     EXPECT_EQ(window->KindFilter->itemText(0), QString::fromUtf8("全部種類"));
+    EXPECT_EQ(window->CountLabel->text(), QString::fromUtf8("6 筆事件"));
 }
 
 TEST_F(EventLogWindow, FiltersByKindAndByDays) {
@@ -205,6 +207,25 @@ TEST_F(EventLogWindow, AnExportThatCannotBeWrittenSaysSo) {
     window->ExportButtonClick();
     EXPECT_TRUE(told.contains("could not be written")) << told.toStdString();
     EXPECT_TRUE(QFileInfo(folder.File("taken")).isDir());
+}
+
+TEST_F(EventLogWindow, TheTableHoldsTheNewestAndTheExportTakesAll) {
+    Start();
+    std::vector<Event> many;
+    for (int i = 0; i < EventLogShownLimit; ++i) {
+        many.push_back(LinkUpEvent(December(15, 0), "VX3024060017", std::to_string(i)));
+    }
+    ASSERT_EQ(store.Append(std::move(many)).Outcome, AppendOutcome::Written);
+    window->RefreshButtonClick();
+    ASSERT_EQ(window->EventTable->rowCount(), EventLogShownLimit);
+    EXPECT_EQ(Column(4).back(), "firmware 0") << "the oldest shown is the oldest of the day";
+    EXPECT_TRUE(window->CountLabel->text().startsWith("The newest 5000 events are shown"));
+
+    window->SetFileChooser([&](QWidget*, const QString&) { return folder.File("all.csv"); });
+    WhenModalShows([](QWidget* modal) { modal->close(); });
+    window->ExportButtonClick();
+    const std::string csv = folder.Read("all.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + EventLogShownLimit + 6);
 }
 
 TEST_F(EventLogWindow, Screenshot) {
