@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace vx30 {
 
@@ -192,6 +193,15 @@ bool TEventLog::ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString&
     query.Limit = limit;
     std::vector<Event> events;
     const StoreStatus status = store_.Query(query, events);
+    if (!status.SetAsidePath.empty()) {
+        // Told once this handler has returned, as the main window does: the
+        // read may come from showing the window.
+        const QString text = QString("The event history was damaged. It was set aside as\n%1\n"
+                                     "and a new one begun:\n%2")
+                                 .arg(ToQString(status.SetAsidePath), ToQString(store_.Path()));
+        QTimer::singleShot(0, this,
+                           [this, text] { QMessageBox::warning(this, windowTitle(), text); });
+    }
     if (!status.Ok) {
         error = ToQString(status.Error);
         return false;

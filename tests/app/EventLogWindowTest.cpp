@@ -17,10 +17,13 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,40 @@ TEST_F(EventLogWindow, TheTableHoldsTheNewestAndTheExportTakesAll) {
     window->ExportButtonClick();
     const std::string csv = folder.Read("all.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + EventLogShownLimit + 6);
+}
+
+TEST_F(EventLogWindow, AStoreFoundDamagedWhileShownIsSetAsideWithAWarning) {
+    Start();
+    std::vector<Event> many;
+    for (int i = 0; i < 3000; ++i) {
+        many.push_back(LinkDownEvent(December(15, 0), "VX3024060017", std::string(200, 'x')));
+    }
+    ASSERT_EQ(store.Append(std::move(many)).Outcome, AppendOutcome::Written);
+    // Closing moves the log into the file, where the damage is to be found.
+    store.Close();
+    ASSERT_TRUE(store.Open(folder.File("history.sqlite").toStdString()).Recording());
+    // Another hand spoils pages in the middle of the file.
+    QFile file(folder.File("history.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(file.size() / 2 / 4096 * 4096));
+    ASSERT_EQ(file.write(QByteArray(8 * 4096, char(0xA5))), 8 * 4096);
+    file.close();
+
+    QString told;
+    WhenModalShows([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told = box->text();
+        }
+        modal->close();
+    });
+    window->RefreshButtonClick();
+    QElapsedTimer waited;
+    waited.start();
+    while (told.isEmpty() && waited.elapsed() < 5000) {
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(told.startsWith("The event history was damaged.")) << told.toStdString();
+    EXPECT_EQ(window->EventTable->rowCount(), 0) << "the new store is empty";
 }
 
 TEST_F(EventLogWindow, Screenshot) {
