@@ -355,6 +355,11 @@ void TDisplayUnitSetting::ShowSettings() {
     Start_Engine_Hour_Text->setText(ToQString(startEngineHourText_));
 }
 
+void TDisplayUnitSetting::ShowLoadedSettings() {
+    keepLoaded_ = true;
+    ShowSettings();
+}
+
 void TDisplayUnitSetting::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
@@ -414,7 +419,12 @@ void TDisplayUnitSetting::FormShow() {
     UpLoadButton->setToolTip(
         TextForLanguage(language, "Up Load Parameter", "上傳參數", "上传参数"));
 
-    RefreshFromParameterList();
+    if (keepLoaded_) {
+        keepLoaded_ = false;
+        ShowSettings();
+    } else {
+        RefreshFromParameterList();
+    }
 
     const bool linkRunning = context_.State().LinkTimerRunning;
     DownLoadButton->setVisible(linkRunning);

@@ -44,6 +44,10 @@ public:
 
     // Every control set from ProgramState::Settings and the engine hour text.
     void ShowSettings();
+    // The settings were loaded from a snapshot: the controls show them, and
+    // the next showing keeps them instead of the controller's values, so
+    // that an Up Load sends them.
+    void ShowLoadedSettings();
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -130,6 +134,8 @@ private:
     bool showing_ = false;
     // Set while a typed number moves its up-down, so the box keeps the text.
     bool typing_ = false;
+    // Set by ShowLoadedSettings until the next showing.
+    bool keepLoaded_ = false;
 };
 
 // An up-down number as its edit box shows it: thousands grouped with

@@ -41,6 +41,8 @@ void TVX30_Main::ApplyMainTexts() {
     Setting->setTitle(text("Setting->Caption", "Setting"));
     Rs232Setting->setText(text("Rs232Setting->Caption", "RS-232 Setting"));
     DisplaySetting->setText(text("DisplaySetting->Caption", "Display and Unit Setting"));
+    SaveParameters->setText(text("SaveParameters->Caption", "Save Parameters..."));
+    LoadParameters->setText(text("LoadParameters->Caption", "Load Parameters..."));
     Help->setTitle(text("Help->Caption", "Help"));
     VX30RemoteDsiplayHelp->setText(
         text("VX30RemoteDsiplayHelp->Caption", "VX-30 Remote Dsiplay Help"));
@@ -49,6 +51,7 @@ void TVX30_Main::ApplyMainTexts() {
     AboutTervane->setText(text("AboutTervane->Caption", "About Tervane"));
     System->setTitle(text("System->Caption", "System"));
     LanguageSelect1->setText(text("LanguageSelect1->Caption", "Language Select"));
+    EventLog1->setText(text("EventLog1->Caption", "Event Log..."));
     Exit->setText(text("Exit->Caption", "Exit"));
     ServiceReport1->setText(
         QString::fromStdString(ReportTexts(content, language)[ReportText::MenuCaption]));

@@ -237,6 +237,11 @@ void TVX30_Main::BuildMenu() {
     Rs232Setting->setToolTip("Close");
     DisplaySetting = item(Setting, "DisplaySetting", "Display and Unit Setting",
                           Image32::DisplaySetting, &TVX30_Main::DisplaySettingClick);
+    Setting->addSeparator();
+    SaveParameters = item(Setting, "SaveParameters", "Save Parameters...",
+                          Image32::ParameterDownload, &TVX30_Main::SaveParametersClick);
+    LoadParameters = item(Setting, "LoadParameters", "Load Parameters...", Image32::ParameterUpload,
+                          &TVX30_Main::LoadParametersClick);
 
     Help = bar->addMenu("Help");
     Help->setObjectName("Help");
@@ -259,6 +264,8 @@ void TVX30_Main::BuildMenu() {
                           &TVX30_Main::EnterDemoMode1Click);
     ServiceReport1 = item(System, "ServiceReport1", "Service Report...", Image32::Information,
                           &TVX30_Main::ServiceReport1Click);
+    EventLog1 =
+        item(System, "EventLog1", "Event Log...", Image32::ItemList, &TVX30_Main::EventLog1Click);
     System->addSeparator();
     Exit = item(System, "Exit", "Exit", Image32::Exit, &TVX30_Main::ExitClick);
 

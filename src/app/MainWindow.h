@@ -37,6 +37,11 @@ class TDisplayUnitSetting;
 class TFirstShow;
 class TRS232SettingForm;
 
+// Asks the user for a parameter snapshot file, to save into (save) or to
+// load; an empty path means cancelled.
+using SnapshotFileChooser =
+    std::function<QString(QWidget* parent, const QString& title, bool save)>;
+
 struct MainWindowSetup {
     QString ProgramFolder;             // empty: the folder of the executable
     const Clock* TimeSource = nullptr; // not owned; null: the system clock
@@ -75,6 +80,9 @@ public:
     // program's event history (not owned); none: the history, and no
     // events section while nothing is recorded.
     void SetReportEvents(const ReportEventSource* events) { reportEvents_ = events; }
+    void SetSnapshotFileChooser(SnapshotFileChooser chooser) {
+        chooseSnapshotFile_ = std::move(chooser);
+    }
 
     bool CommunicationTimerRunning() const;
 
@@ -89,6 +97,13 @@ public:
     void LanguageSelect1Click();
     void Rs232SettingClick();
     void DisplaySettingClick();
+    // A snapshot of the Display and Unit Setting window's values into a
+    // file; one loaded from a file into the window, written to the
+    // controller only by its Up Load.
+    void SaveParametersClick();
+    void LoadParametersClick();
+    // The Event Log window, for one showing.
+    void EventLog1Click();
     void VX30RemoteDsiplayHelpClick();
     void VX30ContextClick();
     void AboutVX30Click();
@@ -122,6 +137,8 @@ public:
     QMenu* Setting = nullptr;
     QAction* Rs232Setting = nullptr;
     QAction* DisplaySetting = nullptr;
+    QAction* SaveParameters = nullptr;
+    QAction* LoadParameters = nullptr;
     QMenu* Help = nullptr;
     QAction* VX30RemoteDsiplayHelp = nullptr;
     QAction* VX30Context = nullptr;
@@ -131,6 +148,7 @@ public:
     QAction* LanguageSelect1 = nullptr;
     QAction* EnterDemoMode1 = nullptr;
     QAction* ServiceReport1 = nullptr;
+    QAction* EventLog1 = nullptr;
     QAction* Exit = nullptr;
 
     QTimer* Timer1 = nullptr;
@@ -194,6 +212,7 @@ private:
     bool firstShowQueued_ = false;
     const ReportEventSource* reportEvents_ = nullptr;
     int reportDays_ = 7; // the report dialog's last choice
+    SnapshotFileChooser chooseSnapshotFile_;
 };
 
 } // namespace vx30

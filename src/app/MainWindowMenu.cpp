@@ -5,6 +5,7 @@
 #include "app/AdtcPage.h"
 #include "app/CurvePage.h"
 #include "app/DisplayUnitSettingWindow.h"
+#include "app/EventLogWindow.h"
 #include "app/HelpDocuments.h"
 #include "app/InformationPage.h"
 #include "app/LanguageSelectDialog.h"
@@ -55,6 +56,11 @@ void TVX30_Main::DisplaySettingClick() {
     if (displayUnitSetting_ != nullptr) {
         displayUnitSetting_->exec();
     }
+}
+
+void TVX30_Main::EventLog1Click() {
+    TEventLog window(context_, eventStore_, this);
+    window.exec();
 }
 
 void TVX30_Main::VX30RemoteDsiplayHelpClick() {

@@ -1,0 +1,77 @@
+#include "app/MainWindow.h"
+
+#include "app/DisplayUnitSettingWindow.h"
+#include "app/QtText.h"
+#include "events/EventTime.h"
+#include "link/SnapshotSettings.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
+#include "views/ParameterSnapshot.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vx30 {
+
+namespace {
+
+// A snapshot is a few kilobytes; anything near this is not one.
+constexpr size_t SnapshotSizeCap = size_t{1} << 20;
+
+QString DefaultSnapshotFileChooser(QWidget* parent, const QString& title, bool save) {
+    const QString filter = "Parameter snapshots (*.json)";
+    return save ? QFileDialog::getSaveFileName(parent, title, "vx30-parameters.json", filter)
+                : QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+} // namespace
+
+void TVX30_Main::SaveParametersClick() {
+    const SnapshotFileChooser choose =
+        chooseSnapshotFile_ ? chooseSnapshotFile_ : DefaultSnapshotFileChooser;
+    const QString path = choose(this, SaveParameters->text(), true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const ParameterSnapshot snapshot =
+        SnapshotOfSettings(state_.Settings, state_.Identity, EventTimeText(CurrentEventTime()));
+    const std::string text = ParameterSnapshotJson(snapshot);
+    const FileReplaceResult written = ReplaceFile(path.toStdString(), text.data(), text.size());
+    if (!written.Ok) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString("The parameters could not be saved to\n%1:\n%2")
+                                 .arg(path, ToQString(written.Error)));
+    }
+}
+
+void TVX30_Main::LoadParametersClick() {
+    const SnapshotFileChooser choose =
+        chooseSnapshotFile_ ? chooseSnapshotFile_ : DefaultSnapshotFileChooser;
+    const QString path = choose(this, LoadParameters->text(), false);
+    if (path.isEmpty()) {
+        return;
+    }
+    std::string text;
+    const FileReadResult read = ReadWholeFile(path.toStdString(), SnapshotSizeCap, text);
+    std::string error = read.Status == FileReadStatus::Missing ? "no such file" : read.Error;
+    ParameterSnapshot snapshot;
+    if (read.Status != FileReadStatus::Ok || !ReadParameterSnapshot(text, snapshot, error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString("The parameters could not be loaded from\n%1:\n%2")
+                                 .arg(path, ToQString(error)));
+        return;
+    }
+    if (!SettingsFromSnapshot(snapshot, state_.Settings, error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString("The snapshot in\n%1\nis refused: %2\nNothing was changed.")
+                                 .arg(path, ToQString(error)));
+        return;
+    }
+    // The window shows what was loaded; only its Up Load sends it.
+    if (displayUnitSetting_ != nullptr) {
+        displayUnitSetting_->ShowLoadedSettings();
+        displayUnitSetting_->exec();
+    }
+}
+
+} // namespace vx30
