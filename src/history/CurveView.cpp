@@ -42,13 +42,13 @@ CurveRedraw ShowCurveItem(RecorderFields& recorder, const GraphSurfaceMetrics& s
 }
 
 CurveRedraw ChooseCurveItem(RecorderFields& recorder, int button,
-                                 const GraphSurfaceMetrics& surface) {
+                            const GraphSurfaceMetrics& surface) {
     recorder.CurveView.SelectedCurveItem = static_cast<uint8_t>(ClampCurveItem(button + 1));
     return ShowCurveItem(recorder, surface);
 }
 
 CurveRedraw ChangeCurveWindow(RecorderFields& recorder, int index,
-                                 const GraphSurfaceMetrics& surface) {
+                              const GraphSurfaceMetrics& surface) {
     if (!IsTimeWindowIndex(index)) {
         return {};
     }
@@ -100,6 +100,9 @@ std::string HistoryDateFromPath(std::string_view path) {
 
 CurveFileLoadResult LoadCurveFile(RecorderFields& recorder, const std::string& path) {
     CurveFileLoadResult result;
+    if (!recorder.ViewedRecord) {
+        recorder.ViewedRecord = std::make_unique<CurveRecord>();
+    }
     result.Load = LoadRecordFile(path, *recorder.ViewedRecord, &result.LoadError);
     if (result.Load == RecordFileLoad::Missing || result.Load == RecordFileLoad::Failed) {
         ResetViewToLive(recorder);
