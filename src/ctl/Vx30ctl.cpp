@@ -6,8 +6,8 @@
 namespace vx30::ctl {
 
 std::vector<Command> AllCommands() {
-    return {PortsCommand(),  MonitorCommand(), LogCommand(),  PictureCommand(),
-            ParamsCommand(), ExportCommand(),  FrameCommand()};
+    return {PortsCommand(),   MonitorCommand(), LogCommand(),    GatewayCommand(),
+            PictureCommand(), ParamsCommand(),  ExportCommand(), FrameCommand()};
 }
 
 int RunCommand(const Command& command, const std::vector<std::string>& arguments,
