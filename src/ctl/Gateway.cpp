@@ -62,6 +62,7 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
     }
     published_.resize(count);
     lastTick_.resize(count);
+    polled_.resize(count);
 }
 
 Gateway::~Gateway() = default;
@@ -92,7 +93,13 @@ int Gateway::Run() {
     const auto step = std::chrono::milliseconds(TickPeriodMs);
     auto next = SteadyClock::now();
     for (int64_t tick = 0; !StopRequested(); ++tick) {
+        const auto begun = SteadyClock::now();
         Tick(tick);
+        if (trace_.On()) {
+            trace_.TickWork(
+                std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - begun)
+                    .count());
+        }
         next += step;
         const auto now = SteadyClock::now();
         // An overrun is not made up for with a burst (as RunPeriods).
@@ -113,6 +120,16 @@ int Gateway::Run() {
 
 void Gateway::Tick(int64_t tick) {
     client_.Tick(NowMs());
+    // Which ports have input (or hung up), for all of them in one call; a
+    // closed port's -1 is passed over by poll().
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        polled_[i] = {sessions_[i]->Descriptor(), POLLIN, 0};
+    }
+    if (::poll(polled_.data(), polled_.size(), 0) < 0) {
+        for (pollfd& port : polled_) {
+            port.revents = POLLIN; // unknown: each port is asked itself
+        }
+    }
     for (size_t i = 0; i < sessions_.size(); ++i) {
         const auto begun = SteadyClock::now();
         if (trace_.On() && tick > 0) {
@@ -121,7 +138,7 @@ void Gateway::Tick(int64_t tick) {
                 std::chrono::duration_cast<std::chrono::microseconds>(late).count());
         }
         lastTick_[i] = begun;
-        const SessionNews news = sessions_[i]->LinkTick();
+        const SessionNews news = sessions_[i]->LinkTick(polled_[i].revents);
         const int64_t readAt = trace_.On() ? GatewayTrace::WallMicroseconds() : 0;
         HandleNews(i, news, readAt);
     }

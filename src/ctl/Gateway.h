@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ private:
     std::vector<std::unique_ptr<GatewaySession>> sessions_;
     std::vector<Published> published_;
     std::vector<std::chrono::steady_clock::time_point> lastTick_;
+    std::vector<pollfd> polled_; // every session's port, one poll() a tick
     std::string statusTopic_;
     // The event history stands in memory until the gateway records into
     // the event store; link up and down are the gateway's own events.

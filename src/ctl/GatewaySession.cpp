@@ -8,10 +8,11 @@ namespace vx30::ctl {
 
 namespace {
 
-SessionSetup SetupOf(const GatewaySessionSetup& setup) {
+SessionSetup SetupOf(const GatewaySessionSetup& setup, SerialDevice& device) {
     SessionSetup session;
     session.ProgramFolder = setup.RecordFolder;
     session.TimeSource = setup.TimeSource;
+    session.Device = &device;
     return session;
 }
 
@@ -23,8 +24,11 @@ bool CycleDone(PollStep step) {
 } // namespace
 
 GatewaySession::GatewaySession(GatewaySessionSetup setup)
-    : setup_(std::move(setup)), topics_(TopicsOf(setup_.Name)), session_(SetupOf(setup_)),
+    : setup_(std::move(setup)), topics_(TopicsOf(setup_.Name)), session_(SetupOf(setup_, device_)),
       events_(session_), reopener_(session_, setup_.PortPath) {
+    // The session opens, reopens and names its own port; the link talks
+    // to it through device_.
+    device_.Attach(session_.Port(), session_.State().TxFrame);
     ProgramState& state = session_.State();
     state.SlaveAddress = setup_.SlaveAddress;
     state.LanguageIndex = setup_.LanguageIndex;
@@ -61,7 +65,7 @@ void GatewaySession::TryOpen(int32_t now) {
     log_->Start();
 }
 
-SessionNews GatewaySession::LinkTick() {
+SessionNews GatewaySession::LinkTick(short pollEvents) {
     SessionNews news;
     if (!opened_) {
         const int32_t now = session_.TimeSource().Milliseconds();
@@ -70,6 +74,7 @@ SessionNews GatewaySession::LinkTick() {
         }
         return news;
     }
+    device_.NewTick(pollEvents);
     log_->LinkTick();
     const ProgramState& state = session_.State();
     const bool polling = state.CommunicationState == LinkState::Polling;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctl/GatewayTopics.h"
+#include "ctl/TickStatusPort.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UnattendedLog.h"
 #include "session/LinkSession.h"
@@ -50,8 +51,11 @@ public:
     // again every 5 s.
     void Start();
 
-    // Every 10 ms.
-    SessionNews LinkTick();
+    // Every 10 ms, with what poll() saw on the port just before.
+    SessionNews LinkTick(short pollEvents);
+
+    // The port's descriptor for that poll(); -1 while closed.
+    int Descriptor() const { return device_.Descriptor(); }
 
     // Every 500 ms.
     void RecordTick();
@@ -92,6 +96,7 @@ private:
 
     GatewaySessionSetup setup_;
     ControllerTopics topics_;
+    TickStatusPort device_; // the session's own port, asked only when it matters
     LinkSession session_;
     ToolEvents events_;
     Reopener reopener_;

@@ -44,15 +44,26 @@ void GatewayTrace::TickLateness(int64_t lateMicroseconds) {
     const int64_t second = WallMicroseconds() / 1000000;
     if (second != second_) {
         if (second_ != 0) {
-            std::fprintf(file_, "tick %lld %lld\n", static_cast<long long>(second_),
-                         static_cast<long long>(worstLate_));
+            std::fprintf(file_, "tick %lld %lld %lld\n", static_cast<long long>(second_),
+                         static_cast<long long>(worstLate_), static_cast<long long>(longestWork_));
             std::fflush(file_);
         }
         second_ = second;
         worstLate_ = 0;
+        longestWork_ = 0;
     }
     if (lateMicroseconds > worstLate_) {
         worstLate_ = lateMicroseconds;
+    }
+}
+
+} // namespace vx30::ctl
+
+namespace vx30::ctl {
+
+void GatewayTrace::TickWork(int64_t microseconds) {
+    if (file_ != nullptr && microseconds > longestWork_) {
+        longestWork_ = microseconds;
     }
 }
 
