@@ -201,9 +201,12 @@ void Gateway::CycleRead(size_t index, int64_t readAtMicroseconds) {
     GatewaySession& session = *sessions_[index];
     Published& published = published_[index];
     JsonDocument values = MonitorValuesJson(session.State(), clock_.Now());
-    std::string adtc = JsonText(AdtcJson(values));
-    if (adtc != published.Adtc) {
-        published.Adtc = std::move(adtc);
+    // Compared as documents: most cycles bring the same codes, and their
+    // text is written only when they changed.
+    JsonDocument adtc = AdtcJson(values);
+    if (published.Adtc.empty() || adtc != published.AdtcRows) {
+        published.Adtc = JsonText(adtc);
+        published.AdtcRows = std::move(adtc);
         PublishRetained(session.Topics().Adtc, published.Adtc);
     }
     // Only the latest counts: a cycle the connection cannot take at once
@@ -328,6 +331,8 @@ void Gateway::Shutdown() {
     if (writer_) {
         writer_->Flush();
         TakeWrittenSaves();
+        Note(std::to_string(writer_->Saves()) + " day-file saves written by the writer thread, " +
+             std::to_string(writer_->WaitsForRoom()) + " of them waited for room");
     }
     PublishRetained(statusTopic_, OfflinePayload);
     PumpEvents();

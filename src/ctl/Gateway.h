@@ -52,8 +52,9 @@ private:
     // every connect.
     struct Published {
         bool Online = false;
-        std::string Identity; // JSON; empty before the first identity read
-        std::string Adtc;     // JSON; empty before the first cycle
+        std::string Identity;  // JSON; empty before the first identity read
+        std::string Adtc;      // JSON; empty before the first cycle
+        JsonDocument AdtcRows; // what Adtc was made of, to see a change cheaply
         std::string DiscoveredBarCode;
         std::string Firmware;
         int64_t ValuesSent = 0;
