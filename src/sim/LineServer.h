@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vx30::sim {
@@ -11,6 +12,10 @@ namespace vx30::sim {
 struct LineServerOptions {
     int32_t BytesPerSecond = 3840; // 0: no pacing
     bool Verbose = false;          // requests and replies as hex on stderr
+    // A second descriptor to watch (the control channel): ControlReady runs
+    // whenever it has input, between replies. -1: none.
+    int ControlDescriptor = -1;
+    std::function<void()> ControlReady;
 };
 
 // Answers requests arriving on the non-blocking descriptor until stop turns
