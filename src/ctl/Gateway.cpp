@@ -1,12 +1,15 @@
 #include "ctl/Gateway.h"
 
 #include "ctl/DateTimeText.h"
+#include "ctl/DayFileOwners.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/GatewayPayloads.h"
 #include "ctl/HomeAssistantDiscovery.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/StopSignal.h"
 #include "ctl/TickLoop.h"
+#include "events/EventFields.h"
+#include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "views/PrintableText.h"
 
@@ -22,6 +25,13 @@ constexpr int32_t SaveBlockSeconds = 600;
 constexpr int64_t RecordTicksApart = RecordPeriodMs / TickPeriodMs; // 50
 // After the stop: how long the last messages may take to be acknowledged.
 constexpr int64_t FarewellMs = 2000;
+// The outbox is read this often when nothing says it holds more (an
+// acknowledgement, a connect); new events wait at most this long.
+constexpr int64_t EventTicksApart = 10;
+// How often the store's backlog in memory (a full disk) is looked at.
+constexpr int64_t StoreWatchTicksApart = 100;
+// The store's name for the gateway's place in the history.
+constexpr const char* EventConsumer = "gateway";
 
 int32_t SaveOffset(const GatewaySaving& saving, size_t index, size_t count) {
     const int32_t spread =
@@ -35,12 +45,17 @@ int32_t SaveOffset(const GatewaySaving& saving, size_t index, size_t count) {
 Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandContext& context,
                  const std::string& tracePath)
     : options_(std::move(options)), saving_(saving), context_(context), start_(SteadyClock::now()),
-      trace_(tracePath), statusTopic_(GatewayStatusTopic(options_.GatewayId)), events_(feed_),
-      client_(options_.Mqtt, *this) {
+      trace_(tracePath), statusTopic_(GatewayStatusTopic(options_.GatewayId)),
+      feed_(store_, EventConsumer), events_(feed_), client_(options_.Mqtt, *this) {
     if (saving_.OnWriterThread) {
         writer_ = std::make_unique<DayFileWriter>();
     }
     const size_t count = options_.Ports.size();
+    std::vector<ControllerFolderOf> folders;
+    for (const GatewayPort& port : options_.Ports) {
+        folders.push_back({port.Name, ControllerFolder(options_.RecordFolder, port.Name)});
+    }
+    namesByBarCode_ = BarCodesOfDayFiles(folders);
     for (size_t i = 0; i < count; ++i) {
         GatewaySessionSetup setup;
         setup.Name = options_.Ports[i].Name;
@@ -53,6 +68,7 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
             setup.Files = files_.back().get();
         }
         setup.SaveOffsetSeconds = SaveOffset(saving_, i, count);
+        setup.Events = &store_;
         setup.LanguageIndex = options_.Language.LanguageIndex;
         setup.FillTexts = [this](ItemTextGrid& grid) {
             FillItemGridTexts(options_.Language, grid);
@@ -87,6 +103,10 @@ int Gateway::Run() {
         Complain(context_, problem);
         return ExitFailure;
     }
+    OpenEventStore();
+    RecordGatewayEvent(EventKind::GatewayStart,
+                       options_.GatewayId + ": " + std::to_string(sessions_.size()) +
+                           " controller" + (sessions_.size() == 1 ? "" : "s"));
     for (auto& session : sessions_) {
         session->Start();
     }
@@ -150,7 +170,12 @@ void Gateway::Tick(int64_t tick) {
         }
     }
     TakeWrittenSaves();
-    PumpEvents();
+    if (eventsDue_ || tick % EventTicksApart == 0) {
+        PumpEvents();
+    }
+    if (tick % StoreWatchTicksApart == 0) {
+        WatchEventStore();
+    }
 }
 
 void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMicroseconds) {
@@ -159,13 +184,9 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
     const ProgramState& state = session.State();
     if (news.IdentityRead) {
         const std::string& barCode = state.Identity.BarcodeNo;
-        namesByBarCode_[barCode] = session.Name();
-        feed_.Append(session.Name(), barCode,
-                     {{"time", DateTimeText(clock_.Now(), 'T')},
-                      {"controller", session.Name()},
-                      {"barcode", barCode},
-                      {"kind", "link_up"},
-                      {"firmware", state.Identity.FirmwareVersion}});
+        namesByBarCode_[DayFileBarcode(barCode)] = session.Name();
+        // The session has just recorded its link-up.
+        eventsDue_ = true;
         published.Identity = JsonText(IdentityJson(state));
         PublishRetained(session.Topics().Identity, published.Identity);
         published.Online = true;
@@ -183,12 +204,7 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
         }
     }
     if (news.LinkDown) {
-        feed_.Append(session.Name(), state.Identity.BarcodeNo,
-                     {{"time", DateTimeText(clock_.Now(), 'T')},
-                      {"controller", session.Name()},
-                      {"barcode", state.Identity.BarcodeNo},
-                      {"kind", "link_down"},
-                      {"reason", *news.LinkDown}});
+        eventsDue_ = true;
         published.Online = false;
         PublishStatus(index);
     }
@@ -246,20 +262,75 @@ void Gateway::PublishDiscovery(size_t index) {
     }
 }
 
-void Gateway::PumpEvents() {
-    if (!client_.IsConnected()) {
+void Gateway::OpenEventStore() {
+    const StoreOpenResult opened = store_.Open(options_.EventsFile);
+    if (opened.Outcome == StoreOpenOutcome::SetAside) {
+        Note("the event history " + options_.EventsFile + " was damaged (" + opened.Error +
+             "): set aside as " + opened.SetAsidePath + ", a new one begun");
+    } else if (!opened.Recording()) {
+        Note("events are not recorded, and none are published: " + opened.Error);
         return;
     }
+    std::string error;
+    if (!feed_.Begin(error)) {
+        Note("the event history " + options_.EventsFile + " cannot be read: " + error +
+             "; trying again before publishing");
+    }
+}
+
+void Gateway::RecordGatewayEvent(EventKind kind, const std::string& note) {
+    if (store_.Recording()) {
+        store_.Append(ProgramEvent(kind, CurrentEventTime(), note));
+        eventsDue_ = true;
+    }
+}
+
+std::string Gateway::EventTopic(const FeedEvent& event) const {
+    const auto known = event.BarCode.empty() ? namesByBarCode_.end()
+                                             : namesByBarCode_.find(DayFileBarcode(event.BarCode));
+    return known != namesByBarCode_.end() ? TopicsOf(known->second).Events
+                                          : GatewayEventsTopic(options_.GatewayId);
+}
+
+void Gateway::PumpEvents() {
+    if (!client_.IsConnected() || !store_.Recording()) {
+        return;
+    }
+    eventsDue_ = false;
     events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
-        std::string name = event.Name;
-        if (name.empty()) {
-            const auto known = namesByBarCode_.find(event.BarCode);
-            name = known != namesByBarCode_.end() ? known->second : std::string();
+        const std::string topic = EventTopic(event);
+        std::string payload = event.Payload;
+        // The controller's name beside its bar code, for a reader of
+        // vx30/+/events; names are letters, digits, '-' and '_' only.
+        const auto known = namesByBarCode_.find(DayFileBarcode(event.BarCode));
+        if (!event.BarCode.empty() && known != namesByBarCode_.end() && !payload.empty() &&
+            payload.back() == '}') {
+            payload.insert(payload.size() - 1, ",\"controller\":\"" + known->second + "\"");
         }
-        const std::string topic =
-            !name.empty() ? TopicsOf(name).Events : GatewayEventsTopic(options_.GatewayId);
-        return client_.Publish(topic, event.Payload, 1, false);
+        return client_.Publish(topic, payload, 1, false);
     });
+    if (feed_.Problem() != feedProblem_) {
+        feedProblem_ = feed_.Problem();
+        Note(feedProblem_.empty() ? "the event history can be read again"
+                                  : "the event history cannot be read: " + feedProblem_);
+    }
+}
+
+void Gateway::WatchEventStore() {
+    if (store_.Pending() != storePending_) {
+        if (storePending_ == 0) {
+            Note("the event history " + options_.EventsFile +
+                 " cannot be written; events wait in memory");
+        } else if (store_.Pending() == 0) {
+            Note("the events that waited are in the history");
+        }
+        storePending_ = store_.Pending();
+    }
+    if (store_.Dropped() != storeDropped_) {
+        Note(std::to_string(store_.Dropped() - storeDropped_) +
+             " events given up: the history could not be written");
+        storeDropped_ = store_.Dropped();
+    }
 }
 
 void Gateway::TakeWrittenSaves() {
@@ -300,7 +371,11 @@ void Gateway::Disconnected(const std::string& reason, int64_t retryInMs) {
 }
 
 void Gateway::Delivered(int messageId) {
+    const size_t before = events_.InFlight();
     events_.Delivered(messageId);
+    if (events_.InFlight() != before) {
+        eventsDue_ = true; // room in the window
+    }
 }
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {
@@ -316,14 +391,7 @@ void Gateway::Shutdown() {
     Note("stopping: saving the day files and telling the broker");
     for (size_t i = 0; i < sessions_.size(); ++i) {
         GatewaySession& session = *sessions_[i];
-        if (published_[i].Online) {
-            feed_.Append(session.Name(), session.State().Identity.BarcodeNo,
-                         {{"time", DateTimeText(clock_.Now(), 'T')},
-                          {"controller", session.Name()},
-                          {"barcode", session.State().Identity.BarcodeNo},
-                          {"kind", "link_down"},
-                          {"reason", "the gateway is stopping"}});
-        }
+        // Its link-down goes into the history as the link stops.
         session.Stop();
         published_[i].Online = false;
         PublishStatus(i);
@@ -334,6 +402,7 @@ void Gateway::Shutdown() {
         Note(std::to_string(writer_->Saves()) + " day-file saves written by the writer thread, " +
              std::to_string(writer_->WaitsForRoom()) + " of them waited for room");
     }
+    RecordGatewayEvent(EventKind::GatewayStop, options_.GatewayId);
     PublishRetained(statusTopic_, OfflinePayload);
     PumpEvents();
     const int64_t until = NowMs() + FarewellMs;
@@ -344,6 +413,9 @@ void Gateway::Shutdown() {
         std::this_thread::sleep_for(std::chrono::milliseconds(TickPeriodMs));
     }
     client_.Close();
+    // What the broker has not acknowledged stays in the outbox for the
+    // next start.
+    store_.Close();
 }
 
 } // namespace vx30::ctl

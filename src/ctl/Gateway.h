@@ -6,7 +6,8 @@
 #include "ctl/GatewayOptions.h"
 #include "ctl/GatewaySession.h"
 #include "ctl/GatewayTrace.h"
-#include "ctl/MemoryEventFeed.h"
+#include "ctl/JsonText.h"
+#include "ctl/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 
 #include <chrono>
@@ -74,7 +75,11 @@ private:
     void PublishStatus(size_t index);
     void PublishDiscovery(size_t index);
     void PublishRetained(const std::string& topic, const std::string& payload);
+    void OpenEventStore();
+    void RecordGatewayEvent(EventKind kind, const std::string& note);
     void PumpEvents();
+    std::string EventTopic(const FeedEvent& event) const;
+    void WatchEventStore();
     void TakeWrittenSaves();
     void Shutdown();
 
@@ -91,10 +96,16 @@ private:
     std::vector<std::chrono::steady_clock::time_point> lastTick_;
     std::vector<pollfd> polled_; // every session's port, one poll() a tick
     std::string statusTopic_;
-    // The event history stands in memory until the gateway records into
-    // the event store; link up and down are the gateway's own events.
-    MemoryEventFeed feed_;
+    // The sessions record into the store; the events topics are published
+    // from its outbox.
+    EventStore store_;
+    StoreEventFeed feed_;
     EventPublisher events_;
+    bool eventsDue_ = false; // something new may be in the outbox
+    std::string feedProblem_;
+    size_t storePending_ = 0;
+    uint64_t storeDropped_ = 0;
+    // Cleaned bar codes (DayFileBarcode) to names.
     std::map<std::string, std::string> namesByBarCode_;
     mqtt::Client client_;
     bool connectedBefore_ = false;

@@ -5,6 +5,7 @@
 #include "ctl/GatewayTopics.h"
 #include "ctl/JsonText.h"
 #include "ctl/OptionValues.h"
+#include "events/EventStore.h"
 #include "platform/FileRead.h"
 
 #include <set>
@@ -250,6 +251,7 @@ std::vector<OptionSpec> GatewayOptionSpecs() {
             {"--mqtt-key", true},
             {"--gateway-id", true},
             {"--record-dir", true},
+            {"--events", true},
             {"--slave", true},
             {"--no-discovery", false},
             {"--language", true},
@@ -324,6 +326,11 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     options.RecordFolder = arguments.Value("--record-dir").value_or(context.ProgramFolder);
     if (options.RecordFolder.empty()) {
         return UsageError(context, Command, "--record-dir needs a folder");
+    }
+    options.EventsFile =
+        arguments.Value("--events").value_or(options.RecordFolder + "/" + EventStoreFileName);
+    if (options.EventsFile.empty()) {
+        return UsageError(context, Command, "--events needs a file");
     }
     options.Discovery = !arguments.Has("--no-discovery");
     if (const auto exit = ReadCommandLanguage(arguments, context, Command, options.Language)) {

@@ -22,6 +22,9 @@ struct GatewayOptions {
     std::vector<GatewayPort> Ports;
     uint8_t SlaveAddress = 6;
     std::string RecordFolder; // holds a folder per controller (ControllerFolder)
+    // The event store the sessions record into and the events topics are
+    // published from: --events, else vx30-events.sqlite in RecordFolder.
+    std::string EventsFile;
     std::string GatewayId;
     bool Discovery = true;
     LanguageChoice Language;

@@ -34,6 +34,9 @@ GatewaySession::GatewaySession(GatewaySessionSetup setup)
     state.LanguageIndex = setup_.LanguageIndex;
     state.SaveOffsetSeconds = setup_.SaveOffsetSeconds;
     state.Files = setup_.Files;
+    // Link up and down and the trouble codes go into the history as the
+    // link reports them; the gateway publishes them from there.
+    session_.SetEventStore(setup_.Events);
     if (setup_.FillTexts) {
         setup_.FillTexts(state.ItemTexts);
     }

@@ -25,6 +25,7 @@ struct GatewaySessionSetup {
     std::string RecordFolder;          // holds the Record folder
     const Clock* TimeSource = nullptr; // not owned; shared by the sessions
     DayFileStore* Files = nullptr;     // not owned; null: saves on the spot
+    EventStore* Events = nullptr;      // not owned; shared; null: no events recorded
     int32_t SaveOffsetSeconds = 0;
     uint8_t LanguageIndex = 0;
     // Fills the item list's names in the chosen language.

@@ -13,8 +13,8 @@ namespace vx30 {
 RecordFileLoad LoadDayFile(RecorderFields& recorder, std::string* reason = nullptr);
 
 // Writes the live record to RecordFileName, atomically (or hands it to the
-// recorder's Files), and keeps the reason of a failure in SaveError. A failure leaves the previous file as
-// it was; the next save writes the whole record again.
+// recorder's Files), and keeps the reason of a failure in SaveError. A failure leaves the previous
+// file as it was; the next save writes the whole record again.
 bool SaveDayFile(RecorderFields& recorder);
 
 } // namespace vx30

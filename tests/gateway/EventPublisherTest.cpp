@@ -1,5 +1,5 @@
 #include "ctl/EventPublisher.h"
-#include "ctl/MemoryEventFeed.h"
+#include "MemoryEventFeed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The gateway as it runs in the field: vx30ctl gateway against real
 // vx30-sim processes on pseudo-terminals and a real mosquitto broker on
-// 127.0.0.1, watched by a subscriber. Until the gateway records into the
-// event store, its events come from the in-memory feed, into which the
-// gateway itself writes link up and link down: those are the events these
-// tests follow.
+// 127.0.0.1, watched by a subscriber. The sessions record into the event
+// store in the test's folder, and the events topics are published from its
+// outbox.
 
 #include "GatewayRig.h"
 
@@ -125,7 +124,7 @@ TEST(GatewayEndToEnd, ThreeControllersPublishRetainedStateDiscoveryAndEveryCycle
     ASSERT_TRUE(WaitUntil(
         [&] {
             return !JsonOn(subscriber, "vx30/gen-b/events").empty() &&
-                   JsonOn(subscriber, "vx30/gen-b/events").back().at("kind") == "link_down";
+                   JsonOn(subscriber, "vx30/gen-b/events").back().at("kind") == "link-down";
         },
         5s));
     const Json down = JsonOn(subscriber, "vx30/gen-b/events").back();
@@ -142,9 +141,36 @@ TEST(GatewayEndToEnd, ThreeControllersPublishRetainedStateDiscoveryAndEveryCycle
         EXPECT_GE(after, 2u) << name << " kept publishing";
     }
 
-    // A stop: every day file saved, everything "offline", exit 0.
+    // Each controller's history as recorded: its link, then the five codes
+    // it holds, with the name beside the bar code.
+    {
+        const std::vector<SeenEvent> events = EventsSeen(subscriber);
+        EXPECT_EQ(IdsOf(events), IdsFrom(1, events.size()));
+        EXPECT_EQ(KindsOf(events, "gateway"), std::vector<std::string>{"gateway-start"});
+        const std::vector<std::string> linkAndCodes = {"link-up",       "code-appeared",
+                                                       "code-appeared", "code-appeared",
+                                                       "code-appeared", "code-appeared"};
+        EXPECT_EQ(KindsOf(events, "gen-a"), linkAndCodes);
+        std::vector<std::string> withDown = linkAndCodes;
+        withDown.push_back("link-down");
+        EXPECT_EQ(KindsOf(events, "gen-b"), withDown);
+        const Json code = JsonOn(subscriber, "vx30/gen-c/events").at(1);
+        EXPECT_EQ(code.at("controller"), "gen-c");
+        EXPECT_EQ(code.at("barcode"), BarCodeOf(2));
+        EXPECT_TRUE(code.at("spn").is_number() && code.at("fmi").is_number()) << code.dump();
+    }
+
+    // A stop: every day file saved, everything "offline", exit 0, and the
+    // stop in the history, delivered before the goodbye.
     gateway.Signal(SIGTERM);
     EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+    {
+        const std::vector<SeenEvent> events = EventsSeen(subscriber);
+        EXPECT_EQ(IdsOf(events), IdsFrom(1, events.size()));
+        EXPECT_EQ(KindsOf(events, "gateway"),
+                  (std::vector<std::string>{"gateway-start", "gateway-stop"}));
+        EXPECT_EQ(KindsOf(events, "gen-c").back(), "link-down");
+    }
     EXPECT_TRUE(RetainedPayloadIs(broker.Port(), "vx30/gateway/test-gw/status", "offline"));
     for (const std::string& name : ThreeNames) {
         EXPECT_TRUE(RetainedPayloadIs(broker.Port(), "vx30/" + name + "/status", "offline"))
@@ -175,20 +201,18 @@ TEST(GatewayEndToEnd, ABrokerOutageLosesNoEventAndRetainedStateComesBack) {
     sims.Start(1);
     const std::vector<std::string> names = {"gen-a", "gen-b"};
     CtlProcess gateway(GatewayArguments(broker, names, sims, folder));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return subscriber.Last("vx30/gen-a/status") == "online" &&
-                   subscriber.Last("vx30/gen-b/status") == "online" &&
-                   subscriber.On("vx30/gen-b/events").size() == 1;
-        },
-        10s))
-        << gateway.Err();
+    // gateway-start, then each controller's link-up and five codes.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 13; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    ASSERT_EQ(subscriber.Last("vx30/gen-b/status"), "online");
 
     broker.Stop();
     const auto stopped = std::chrono::steady_clock::now();
     // While the broker is away, gen-b's controller dies and another takes
-    // its place on the same port: a link down, then a link up.
+    // its place on the same port (a link down, then a link up), and gen-a
+    // shows a new trouble code.
     sims.Kill(1);
+    ASSERT_TRUE(sims.Control(0, "add 111 1"));
     std::this_thread::sleep_for(500ms);
     sims.Start(1);
     const std::string reconnected = "gen-b: connected to " + BarCodeOf(1);
@@ -196,6 +220,9 @@ TEST(GatewayEndToEnd, ABrokerOutageLosesNoEventAndRetainedStateComesBack) {
         << gateway.Err();
     std::this_thread::sleep_until(stopped + 10s);
     ASSERT_TRUE(broker.Start());
+    // The subscriber (trying every second) is back before the gateway (its
+    // next try is about 15 s after the stop), or it would miss the gap.
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscriptions() == 2; }, 3s));
     ASSERT_TRUE(gateway.WaitForErr(
         "connected to the broker 127.0.0.1:" + std::to_string(broker.Port()) + " again", 20s))
         << gateway.Err();
@@ -203,28 +230,22 @@ TEST(GatewayEndToEnd, ABrokerOutageLosesNoEventAndRetainedStateComesBack) {
         << "the backoff doubled while the broker was away\n"
         << gateway.Err();
 
-    // Ids run 1, 2, .. over the whole run across both controllers: none
-    // missing, none twice, in order.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return JsonOn(subscriber, "vx30/gen-a/events").size() +
-                       JsonOn(subscriber, "vx30/gen-b/events").size() >=
-                   4;
-        },
-        5s));
-    std::vector<int64_t> ids;
-    std::vector<std::string> kindsOfB;
-    for (const Received& message : subscriber.Messages()) {
-        if (message.Topic == "vx30/gen-a/events" || message.Topic == "vx30/gen-b/events") {
-            const Json event = Json::parse(message.Payload);
-            ids.push_back(event.at("id").get<int64_t>());
-            if (message.Topic == "vx30/gen-b/events") {
-                kindsOfB.push_back(event.at("kind"));
-            }
-        }
-    }
-    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, 4}));
-    EXPECT_EQ(kindsOfB, (std::vector<std::string>{"link_up", "link_down", "link_up"}));
+    // Ids run 1, 2, .. over the whole run across all topics: none missing,
+    // none twice, in order.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 16; }, 5s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    std::this_thread::sleep_for(300ms); // anything sent twice would be here by now
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    EXPECT_EQ(IdsOf(events), IdsFrom(1, 16));
+    const std::vector<std::string> kindsOfA = KindsOf(events, "gen-a");
+    ASSERT_EQ(kindsOfA.size(), 7u);
+    EXPECT_EQ(kindsOfA.back(), "code-appeared");
+    const Json lastOfA = JsonOn(subscriber, "vx30/gen-a/events").back();
+    EXPECT_EQ(lastOfA.value("spn", 0), 111) << lastOfA.dump();
+    const std::vector<std::string> kindsOfB = KindsOf(events, "gen-b");
+    ASSERT_EQ(kindsOfB.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(kindsOfB.end() - 2, kindsOfB.end()),
+              (std::vector<std::string>{"link-down", "link-up"}));
 
     // Nothing was kept by the restarted broker but what the gateway sent
     // again.
@@ -253,6 +274,52 @@ TEST(GatewayEndToEnd, ABrokerOutageLosesNoEventAndRetainedStateComesBack) {
         },
         3s));
     gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// The gateway stopped while the broker is away: what the broker never took
+// stays in the history's outbox, and the next start sends it, once, in
+// order, before what the new run brings.
+TEST(GatewayEndToEnd, ARestartSendsTheEventsTheBrokerHadNotTaken) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    TestSubscriber subscriber(broker.Port(), "vx30/#");
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    const std::vector<std::string> names = {"gen-a"};
+    {
+        CtlProcess gateway(GatewayArguments(broker, names, sims, folder));
+        // gateway-start, link-up, five codes.
+        ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 7; }, 10s))
+            << gateway.Err();
+        broker.Stop();
+        ASSERT_TRUE(sims.Control(0, "clear 110 0"));
+        ASSERT_TRUE(gateway.WaitForErr("broker 127.0.0.1", 5s)) << gateway.Err();
+        std::this_thread::sleep_for(1500ms); // a poll cycle reads the cleared code
+        gateway.Signal(SIGTERM);
+        EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+    }
+    ASSERT_TRUE(broker.Start());
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscriptions() == 2; }, 5s));
+    CtlProcess gateway(GatewayArguments(broker, names, sims, folder));
+    // The first run's code-cleared, link-down and gateway-stop, then the
+    // second's gateway-start and link-up.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 12; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    std::this_thread::sleep_for(300ms);
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    EXPECT_EQ(IdsOf(events), IdsFrom(1, 12));
+    std::vector<std::string> kinds;
+    for (size_t k = 7; k < events.size(); ++k) {
+        kinds.push_back(events[k].Name + " " + events[k].Event.value("kind", "?"));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"gen-a code-cleared", "gen-a link-down",
+                                               "gateway gateway-stop", "gateway gateway-start",
+                                               "gen-a link-up"}));
+    EXPECT_EQ(events[7].Event.at("controller"), "gen-a")
+        << "named from its day files before the controller is read again";
+    gateway.Signal(SIGTERM);
     EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
 }
 

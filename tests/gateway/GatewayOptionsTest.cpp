@@ -54,6 +54,12 @@ TEST_F(GatewayOptionsTest, PortsBrokerAndTheRestFromTheCommandLine) {
     EXPECT_EQ(options.Mqtt.Subscriptions, std::vector<std::string>{"homeassistant/status"});
     EXPECT_FALSE(options.Mqtt.Password.has_value());
     EXPECT_EQ(ControllerFolder(options.RecordFolder, "gen-a"), "/srv/vx30/gen-a");
+    EXPECT_EQ(options.EventsFile, "/srv/vx30/vx30-events.sqlite") << "beside the controllers";
+
+    ASSERT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--events", "/var/h.sqlite"}),
+              std::nullopt)
+        << output.Err();
+    EXPECT_EQ(options.EventsFile, "/var/h.sqlite");
 }
 
 TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {

@@ -28,6 +28,8 @@ public:
         handle_ = mosquitto_new(nullptr, true, this);
         mosquitto_connect_callback_set(handle_, &TestSubscriber::OnConnect);
         mosquitto_message_callback_set(handle_, &TestSubscriber::OnMessage);
+        mosquitto_subscribe_callback_set(handle_, &TestSubscriber::OnSubscribed);
+        mosquitto_disconnect_callback_set(handle_, &TestSubscriber::OnDisconnect);
         mosquitto_reconnect_delay_set(handle_, 1, 1, false);
         mosquitto_connect(handle_, "127.0.0.1", port, 10);
         mosquitto_loop_start(handle_);
@@ -63,9 +65,17 @@ public:
         return on.empty() ? std::string() : on.back().Payload;
     }
 
+    // The broker has confirmed the subscription of the present connection.
     bool Subscribed() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return subscribed_;
+    }
+
+    // Subscriptions confirmed so far, one per connection: after a broker
+    // restart, messages reach this subscriber once it has grown.
+    int Subscriptions() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return subscriptions_;
     }
 
     // Publishes as another client of the broker would (QoS 1).
@@ -79,9 +89,20 @@ private:
         auto* subscriber = static_cast<TestSubscriber*>(self);
         if (code == 0) {
             mosquitto_subscribe(handle, nullptr, subscriber->filter_.c_str(), 1);
-            std::lock_guard<std::mutex> lock(subscriber->mutex_);
-            subscriber->subscribed_ = true;
         }
+    }
+
+    static void OnSubscribed(mosquitto*, void* self, int, int, const int*) {
+        auto* subscriber = static_cast<TestSubscriber*>(self);
+        std::lock_guard<std::mutex> lock(subscriber->mutex_);
+        subscriber->subscribed_ = true;
+        ++subscriber->subscriptions_;
+    }
+
+    static void OnDisconnect(mosquitto*, void* self, int) {
+        auto* subscriber = static_cast<TestSubscriber*>(self);
+        std::lock_guard<std::mutex> lock(subscriber->mutex_);
+        subscriber->subscribed_ = false;
     }
 
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
@@ -103,6 +124,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Received> messages_;
     bool subscribed_ = false;
+    int subscriptions_ = 0;
 };
 
 // Waits until condition holds, at most limit; whether it did.

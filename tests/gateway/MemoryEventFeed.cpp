@@ -1,4 +1,4 @@
-#include "ctl/MemoryEventFeed.h"
+#include "MemoryEventFeed.h"
 
 namespace vx30::ctl {
 

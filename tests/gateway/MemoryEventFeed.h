@@ -7,9 +7,8 @@
 
 namespace vx30::ctl {
 
-// An event feed that lives in memory, standing in for the event store
-// until the gateway records into it: the events of this run only, at most
-// capacity of them not yet acknowledged (the oldest give way, and are
+// An event feed that lives in memory, for the publisher's tests: at most
+// capacity events not yet acknowledged (the oldest give way, and are
 // counted).
 class MemoryEventFeed final : public EventFeed {
 public:
