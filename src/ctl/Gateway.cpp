@@ -3,12 +3,12 @@
 #include "ctl/DateTimeText.h"
 #include "ctl/DayFileOwners.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/GatewayEventPayload.h"
 #include "ctl/GatewayPayloads.h"
 #include "ctl/HomeAssistantDiscovery.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/StopSignal.h"
 #include "ctl/TickLoop.h"
-#include "events/EventFields.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "views/PrintableText.h"
@@ -114,11 +114,13 @@ int Gateway::Run() {
     auto next = SteadyClock::now();
     for (int64_t tick = 0; !StopRequested(); ++tick) {
         const auto begun = SteadyClock::now();
+        const int64_t cpuBegun = trace_.On() ? GatewayTrace::ThreadCpuMicroseconds() : 0;
         Tick(tick);
         if (trace_.On()) {
             trace_.TickWork(
                 std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - begun)
-                    .count());
+                    .count(),
+                GatewayTrace::ThreadCpuMicroseconds() - cpuBegun);
         }
         next += step;
         const auto now = SteadyClock::now();
@@ -285,28 +287,22 @@ void Gateway::RecordGatewayEvent(EventKind kind, const std::string& note) {
     }
 }
 
-std::string Gateway::EventTopic(const FeedEvent& event) const {
-    const auto known = event.BarCode.empty() ? namesByBarCode_.end()
-                                             : namesByBarCode_.find(DayFileBarcode(event.BarCode));
-    return known != namesByBarCode_.end() ? TopicsOf(known->second).Events
-                                          : GatewayEventsTopic(options_.GatewayId);
-}
-
 void Gateway::PumpEvents() {
     if (!client_.IsConnected() || !store_.Recording()) {
         return;
     }
     eventsDue_ = false;
     events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
-        const std::string topic = EventTopic(event);
-        std::string payload = event.Payload;
-        // The controller's name beside its bar code, for a reader of
-        // vx30/+/events; names are letters, digits, '-' and '_' only.
-        const auto known = namesByBarCode_.find(DayFileBarcode(event.BarCode));
-        if (!event.BarCode.empty() && known != namesByBarCode_.end() && !payload.empty() &&
-            payload.back() == '}') {
-            payload.insert(payload.size() - 1, ",\"controller\":\"" + known->second + "\"");
-        }
+        const auto known = event.BarCode.empty()
+                               ? namesByBarCode_.end()
+                               : namesByBarCode_.find(DayFileBarcode(event.BarCode));
+        const std::string name = known != namesByBarCode_.end() ? known->second : std::string();
+        const std::string topic =
+            name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
+        // Every session holds the same item names, in the chosen language.
+        const std::string payload =
+            GatewayEventPayload(event.Payload, name, sessions_.front()->State().ItemTexts,
+                                options_.Language.LanguageIndex);
         return client_.Publish(topic, payload, 1, false);
     });
     if (feed_.Problem() != feedProblem_) {

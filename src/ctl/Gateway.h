@@ -78,7 +78,6 @@ private:
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
     void PumpEvents();
-    std::string EventTopic(const FeedEvent& event) const;
     void WatchEventStore();
     void TakeWrittenSaves();
     void Shutdown();

@@ -25,8 +25,9 @@ ControllerTopics TopicsOf(const std::string& name);
 // every controller's Home Assistant availability lists it.
 std::string GatewayStatusTopic(const std::string& gatewayId);
 
-// Events of a controller the gateway cannot name (a bar code it has not
-// met in this run) go to vx30/gateway/<id>/events.
+// The gateway's own events (gateway-start, gateway-stop) and those of a
+// controller it cannot name (a bar code neither read in this run nor found
+// in a controller's day files) go to vx30/gateway/<id>/events.
 std::string GatewayEventsTopic(const std::string& gatewayId);
 
 // Home Assistant says "online" here when it (re)starts; the only topic the

@@ -1,5 +1,7 @@
 #include "ctl/GatewayTrace.h"
 
+#include <ctime>
+
 namespace vx30::ctl {
 
 GatewayTrace::GatewayTrace(const std::string& path) {
@@ -44,13 +46,15 @@ void GatewayTrace::TickLateness(int64_t lateMicroseconds) {
     const int64_t second = WallMicroseconds() / 1000000;
     if (second != second_) {
         if (second_ != 0) {
-            std::fprintf(file_, "tick %lld %lld %lld\n", static_cast<long long>(second_),
-                         static_cast<long long>(worstLate_), static_cast<long long>(longestWork_));
+            std::fprintf(file_, "tick %lld %lld %lld %lld\n", static_cast<long long>(second_),
+                         static_cast<long long>(worstLate_), static_cast<long long>(longestWork_),
+                         static_cast<long long>(mostCpu_));
             std::fflush(file_);
         }
         second_ = second;
         worstLate_ = 0;
         longestWork_ = 0;
+        mostCpu_ = 0;
     }
     if (lateMicroseconds > worstLate_) {
         worstLate_ = lateMicroseconds;
@@ -61,10 +65,22 @@ void GatewayTrace::TickLateness(int64_t lateMicroseconds) {
 
 namespace vx30::ctl {
 
-void GatewayTrace::TickWork(int64_t microseconds) {
-    if (file_ != nullptr && microseconds > longestWork_) {
+void GatewayTrace::TickWork(int64_t microseconds, int64_t cpuMicroseconds) {
+    if (file_ == nullptr) {
+        return;
+    }
+    if (microseconds > longestWork_) {
         longestWork_ = microseconds;
     }
+    if (cpuMicroseconds > mostCpu_) {
+        mostCpu_ = cpuMicroseconds;
+    }
+}
+
+int64_t GatewayTrace::ThreadCpuMicroseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 } // namespace vx30::ctl

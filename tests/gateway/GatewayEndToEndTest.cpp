@@ -158,6 +158,10 @@ TEST(GatewayEndToEnd, ThreeControllersPublishRetainedStateDiscoveryAndEveryCycle
         EXPECT_EQ(code.at("controller"), "gen-c");
         EXPECT_EQ(code.at("barcode"), BarCodeOf(2));
         EXPECT_TRUE(code.at("spn").is_number() && code.at("fmi").is_number()) << code.dump();
+        EXPECT_EQ(code.at("spn_text").get<std::string>().rfind(code.at("spn").dump() + " - ", 0),
+                  0u)
+            << "the item list's name: " << code.dump();
+        EXPECT_FALSE(code.at("fmi_text").get<std::string>().empty());
     }
 
     // A stop: every day file saved, everything "offline", exit 0, and the
