@@ -114,6 +114,8 @@ bool TakeOccurrence(const Occurrence& occurrence, const OptionSpec* help, Parsed
             error = "unknown option " + name;
             return false;
         }
+    } else if (occurrence.Spec->Repeatable && occurrence.Spec->TakesValue) {
+        parsed.Repeated[name].push_back(occurrence.Result);
     } else if (parsed.Has(name)) {
         error = name + " is given twice";
         return false;
@@ -151,7 +153,13 @@ bool SortInOrder(const std::vector<std::string>& leftovers,
 } // namespace
 
 bool ParsedArguments::Has(const std::string& name) const {
-    return Values.count(name) != 0 || std::find(Flags.begin(), Flags.end(), name) != Flags.end();
+    return Values.count(name) != 0 || Repeated.count(name) != 0 ||
+           std::find(Flags.begin(), Flags.end(), name) != Flags.end();
+}
+
+std::vector<std::string> ParsedArguments::All(const std::string& name) const {
+    const auto found = Repeated.find(name);
+    return found == Repeated.end() ? std::vector<std::string>() : found->second;
 }
 
 std::optional<std::string> ParsedArguments::Value(const std::string& name) const {
@@ -205,7 +213,9 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
     }
     if (valueMissing) {
         const std::string& name = arguments.back();
-        error = name + (parsed.Has(name) ? " is given twice" : " needs a value");
+        const OptionSpec* spec = FindSpec(all, name);
+        const bool repeatable = spec != nullptr && spec->Repeatable;
+        error = name + (parsed.Has(name) && !repeatable ? " is given twice" : " needs a value");
         return false;
     }
     return true;

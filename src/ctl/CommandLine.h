@@ -8,19 +8,25 @@
 namespace vx30::ctl {
 
 // An option a command takes: "--port PATH" takes a value, "--all" does not.
+// Only an option marked repeatable may be given more than once; its values
+// are kept in the order given.
 struct OptionSpec {
     const char* Name; // with the leading dashes
     bool TakesValue;
+    bool Repeatable = false;
 };
 
 struct ParsedArguments {
     std::vector<std::string> Positional;
-    std::map<std::string, std::string> Values; // options with a value
-    std::vector<std::string> Flags;            // options without one, as given
-    bool Help = false;                         // --help or -h anywhere
+    std::map<std::string, std::string> Values;                // options with a value
+    std::map<std::string, std::vector<std::string>> Repeated; // repeatable options' values
+    std::vector<std::string> Flags;                           // options without one, as given
+    bool Help = false;                                        // --help or -h anywhere
 
     bool Has(const std::string& name) const;
     std::optional<std::string> Value(const std::string& name) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> All(const std::string& name) const;
 };
 
 // Splits a command's arguments (those after its name) into options and

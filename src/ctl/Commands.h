@@ -23,6 +23,7 @@ struct Command {
 Command PortsCommand();
 Command MonitorCommand();
 Command LogCommand();
+Command GatewayCommand();
 Command PictureCommand();
 Command ParamsCommand();
 Command ExportCommand();

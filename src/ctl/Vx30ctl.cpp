@@ -6,7 +6,7 @@
 namespace vx30::ctl {
 
 std::vector<Command> AllCommands() {
-    return {PortsCommand(),  MonitorCommand(), LogCommand(),    PictureCommand(),
+    return {PortsCommand(),  MonitorCommand(), LogCommand(),    GatewayCommand(), PictureCommand(),
             ParamsCommand(), EventsCommand(),  ExportCommand(), FrameCommand()};
 }
 

@@ -100,6 +100,9 @@ std::string HistoryDateFromPath(std::string_view path) {
 
 CurveFileLoadResult LoadCurveFile(RecorderFields& recorder, const std::string& path) {
     CurveFileLoadResult result;
+    if (!recorder.ViewedRecord) {
+        recorder.ViewedRecord = std::make_unique<CurveRecord>();
+    }
     result.Load = LoadRecordFile(path, *recorder.ViewedRecord, &result.LoadError);
     if (result.Load == RecordFileLoad::Missing || result.Load == RecordFileLoad::Failed) {
         ResetViewToLive(recorder);

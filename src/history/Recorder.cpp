@@ -12,6 +12,14 @@ namespace {
 
 constexpr int32_t SaveInterval = 600; // seconds
 
+// The ten-minute block of the day a second falls in, the blocks moved on by
+// offset seconds (taken modulo 600); the seconds before the first moved
+// boundary count as the block before it.
+int32_t SaveBlock(int32_t second, int32_t offset) {
+    const int32_t shift = ((offset % SaveInterval) + SaveInterval) % SaveInterval;
+    return (second + SaveInterval - shift) / SaveInterval;
+}
+
 DaySave Save(RecorderFields& recorder) {
     return SaveDayFile(recorder) ? DaySave::Saved : DaySave::Failed;
 }
@@ -77,7 +85,8 @@ RecordTickResult RecordTimerTick(RecorderFields& state, const LiveTables& tables
             }
             // A new ten-minute block rather than the exact second, so a tick
             // that misses 12:10:00 still saves at 12:10:01.
-            if (second / SaveInterval != state.LastRecordSecond / SaveInterval) {
+            if (SaveBlock(second, state.SaveOffsetSeconds) !=
+                SaveBlock(state.LastRecordSecond, state.SaveOffsetSeconds)) {
                 result.Save = Save(state);
             }
         }

@@ -49,10 +49,10 @@ struct RecordTickResult {
 
 // The record timer (every 500 ms): while the link timer runs and recording is
 // armed, one sample per second of the clock, a save each time a ten-minute
-// block of the day begins, and on a new day a save under the old name and a
-// fresh record under the new one. A new day's file that cannot be read is
-// not recorded onto (as in ArmRecording); while DayFileUnreadable is set,
-// each new day's file is tried until one can be recorded onto.
+// block of the day begins (SaveOffsetSeconds after 00:00, 00:10, ..), and on a new day a save under
+// the old name and a fresh record under the new one. A new day's file that cannot be read is not
+// recorded onto (as in ArmRecording); while DayFileUnreadable is set, each new day's file is tried
+// until one can be recorded onto.
 RecordTickResult RecordTimerTick(RecorderFields& recorder, const LiveTables& tables,
                                  bool linkTimerRunning, const std::string& barcode,
                                  const Clock& clock, const std::string& programFolder);

@@ -53,6 +53,26 @@ TEST(CommandLine, WrongOptionsAreRefusedWithAReason) {
     }
 }
 
+TEST(CommandLine, ARepeatableOptionKeepsEveryValueInOrder) {
+    const std::vector<OptionSpec> specs = {{"--port", true, true}, {"--mqtt", true}};
+    ParsedArguments parsed;
+    std::string error;
+    ASSERT_TRUE(ParseCommandArguments(
+        {"--port", "a=/dev/x", "--mqtt", "m", "--port=b=/dev/y", "--port", "a=/dev/x"}, specs,
+        parsed, error))
+        << error;
+    EXPECT_EQ(parsed.All("--port"), (std::vector<std::string>{"a=/dev/x", "b=/dev/y", "a=/dev/x"}));
+    EXPECT_TRUE(parsed.Has("--port"));
+    EXPECT_EQ(parsed.Value("--mqtt"), "m");
+    EXPECT_TRUE(parsed.All("--mqtt").empty()) << "only repeatable options are listed";
+    // The others stay strict, and a repeatable one still needs its value.
+    EXPECT_FALSE(
+        ParseCommandArguments({"--port", "a", "--mqtt", "m", "--mqtt", "n"}, specs, parsed, error));
+    EXPECT_EQ(error, "--mqtt is given twice");
+    EXPECT_FALSE(ParseCommandArguments({"--port", "a", "--port"}, specs, parsed, error));
+    EXPECT_EQ(error, "--port needs a value");
+}
+
 // Where CLI11 on its own would read a command line otherwise.
 TEST(CommandLine, EmptyValuesDashesAndPlusesMeanWhatTheySay) {
     const std::vector<OptionSpec> specs = {{"--port", true}, {"--all", false}};

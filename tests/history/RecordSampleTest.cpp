@@ -73,6 +73,7 @@ TEST_F(RecordSampleTest, ChannelsLandAtTheirFileOffsets) {
 
 TEST_F(RecordSampleTest, ClearLiveRecordZeroesEveryByte) {
     RecorderFields recorder;
+    recorder.ViewedRecord = std::make_unique<CurveRecord>();
     std::memset(recorder.LiveRecord.get(), 0xA5, sizeof(CurveRecord));
     std::memset(recorder.ViewedRecord.get(), 0x5A, sizeof(CurveRecord));
     ClearLiveRecord(recorder);

@@ -132,6 +132,71 @@ TEST_F(RecorderTest, SavesWhenATenMinuteBlockBegins) {
     EXPECT_EQ(file->Presence[Slot(12, 20, 2)], 0) << "recorded after the last save";
 }
 
+// Sessions side by side save at different seconds of each ten minutes; the
+// offset moves the boundary and nothing else (midnight still saves).
+TEST_F(RecorderTest, TheSaveOffsetMovesTheTenMinuteBoundary) {
+    const struct {
+        int32_t offset;
+        LocalDateTime armed;
+        std::vector<std::pair<LocalDateTime, DaySave>> ticks;
+    } cases[] = {
+        {37,
+         At(5, 12, 9, 59),
+         {{At(5, 12, 10, 0), DaySave::NotAttempted},
+          {At(5, 12, 10, 36), DaySave::NotAttempted},
+          {At(5, 12, 10, 37), DaySave::Saved},
+          {At(5, 12, 10, 38), DaySave::NotAttempted},
+          {At(5, 12, 20, 36), DaySave::NotAttempted},
+          // A missed boundary saves at the first tick after it.
+          {At(5, 12, 20, 40), DaySave::Saved}}},
+        // The last block of the day runs into the next day's first.
+        {599,
+         At(5, 23, 59, 57),
+         {{At(5, 23, 59, 58), DaySave::NotAttempted},
+          {At(5, 23, 59, 59), DaySave::Saved},
+          {At(6, 0, 0, 0), DaySave::Saved}}},
+        // Out of range is taken modulo ten minutes.
+        {637,
+         At(5, 12, 0, 30),
+         {{At(5, 12, 0, 36), DaySave::NotAttempted}, {At(5, 12, 0, 37), DaySave::Saved}}},
+        {-1, At(5, 12, 9, 58), {{At(5, 12, 9, 59), DaySave::Saved}}},
+    };
+    for (const auto& c : cases) {
+        state.SaveOffsetSeconds = c.offset;
+        ArmAt(c.armed);
+        for (const auto& [time, save] : c.ticks) {
+            EXPECT_EQ(TickAt(time).Save, save) << c.offset << " " << time.Day << " " << time.Hour
+                                               << ":" << time.Minute << ":" << time.Second;
+        }
+    }
+}
+
+// A front end with its own writer sees every load and save of the recorder.
+TEST_F(RecorderTest, ARecorderWithFilesReadsAndWritesThroughThem) {
+    struct CountingFiles final : DayFileStore {
+        std::vector<std::string> loads;
+        std::vector<std::string> saves;
+        RecordFileLoad Load(const std::string& path, CurveRecord& record,
+                            std::string* reason) override {
+            loads.push_back(path);
+            return LoadRecordFile(path, record, reason);
+        }
+        bool Save(const std::string& path, const CurveRecord&, std::string* error) override {
+            saves.push_back(path);
+            *error = "held back";
+            return false;
+        }
+    } files;
+    state.Files = &files;
+    ArmAt(At(5, 12, 9, 59));
+    EXPECT_EQ(TickAt(At(5, 12, 10, 0)).Save, DaySave::Failed);
+    EXPECT_EQ(state.SaveError, "held back");
+    EXPECT_EQ(TickAt(At(6, 0, 0, 1)).Save, DaySave::Failed);
+    EXPECT_EQ(files.loads, (std::vector<std::string>{DayFile(5), DayFile(6)}));
+    EXPECT_EQ(files.saves, (std::vector<std::string>{DayFile(5), DayFile(5)}));
+    EXPECT_FALSE(std::filesystem::exists(DayFile(5))) << "nothing written behind the store's back";
+}
+
 TEST_F(RecorderTest, FailedSaveIsRetriedByTheNextSaveAndKeepsTheOldFile) {
     ArmAt(At(5, 12, 9, 59));
     TickAt(At(5, 12, 10, 0));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/AdtcTexts.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vx30::ctl {
+
+// An event as the gateway publishes it: the history's JSON (EventJson)
+// with "controller" (the configured name, when known) and, for a trouble
+// code, "spn_text" and "fmi_text" in the chosen language, as the adtc
+// topic writes them. The history keeps no texts: they are the front end's.
+// A payload that is not a JSON object goes out as it is.
+std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
+                                const ItemTextGrid& itemTexts, uint8_t languageIndex);
+
+} // namespace vx30::ctl

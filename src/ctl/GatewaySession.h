@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ctl/GatewayTopics.h"
+#include "ctl/TickStatusPort.h"
+#include "ctl/ToolEvents.h"
+#include "ctl/UnattendedLog.h"
+#include "session/LinkSession.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vx30::ctl {
+
+// One controller of the gateway: a name, a port and a session that polls
+// it as `vx30ctl log` does (its own day files, a new try 5 s after the link
+// fails, the port reopened when it went away), and what came of each tick
+// for the publisher.
+struct GatewaySessionSetup {
+    std::string Name;
+    std::string PortPath;
+    uint8_t SlaveAddress = 6;
+    std::string RecordFolder;          // holds the Record folder
+    const Clock* TimeSource = nullptr; // not owned; shared by the sessions
+    DayFileStore* Files = nullptr;     // not owned; null: saves on the spot
+    EventStore* Events = nullptr;      // not owned; shared; null: no events recorded
+    int32_t SaveOffsetSeconds = 0;
+    uint8_t LanguageIndex = 0;
+    // Fills the item list's names in the chosen language.
+    std::function<void(ItemTextGrid&)> FillTexts;
+    // One line for a person (the name is put in front).
+    std::function<void(const std::string&)> Note;
+};
+
+// What one link tick brought.
+struct SessionNews {
+    bool CycleRead = false;              // a poll cycle has been read in full
+    bool IdentityRead = false;           // the link read the 32 parameters and polls
+    std::optional<std::string> LinkDown; // the link stopped polling: why
+};
+
+class GatewaySession {
+public:
+    explicit GatewaySession(GatewaySessionSetup setup);
+    ~GatewaySession();
+    GatewaySession(const GatewaySession&) = delete;
+    GatewaySession& operator=(const GatewaySession&) = delete;
+
+    // Opens the port and connects; a port that will not open is tried
+    // again every 5 s.
+    void Start();
+
+    // Every 10 ms, with what poll() saw on the port just before.
+    SessionNews LinkTick(short pollEvents);
+
+    // The port's descriptor for that poll(); -1 while closed.
+    int Descriptor() const { return device_.Descriptor(); }
+
+    // Every 500 ms.
+    void RecordTick();
+
+    // The port closed and the day file saved, or handed to the writer:
+    // false when a save on the spot failed (see also SaveFailed).
+    bool Stop();
+
+    // A handed-over save of this session went (not) through.
+    void SaveWritten(bool ok, const std::string& path, const std::string& error);
+    // The last handed-over save failed and none went through since.
+    bool SaveFailed() const { return saveFailed_; }
+
+    // Polling now.
+    bool Online() const;
+
+    const std::string& Name() const { return setup_.Name; }
+    const ControllerTopics& Topics() const { return topics_; }
+    const ProgramState& State() const { return session_.State(); }
+    const LinkSession& Session() const { return session_; }
+    int32_t RecordedSeconds() const { return log_ ? log_->RecordedSeconds() : 0; }
+
+private:
+    class Reopener final : public PortReopener {
+    public:
+        Reopener(LinkSession& session, std::string path)
+            : session_(session), path_(std::move(path)) {}
+        bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
+        std::string LossText() const override { return session_.PortLossText(); }
+
+    private:
+        LinkSession& session_;
+        std::string path_;
+    };
+
+    void Note(const std::string& line) const;
+    void TryOpen(int32_t now);
+
+    GatewaySessionSetup setup_;
+    ControllerTopics topics_;
+    TickStatusPort device_; // the session's own port, asked only when it matters
+    LinkSession session_;
+    ToolEvents events_;
+    Reopener reopener_;
+    std::unique_ptr<UnattendedLog> log_; // once the port has opened
+    bool opened_ = false;
+    int32_t lastOpenTry_ = 0;
+    bool wasPolling_ = false;
+    PollStep lastStep_ = PollStep::Parameters;
+    bool saveFailed_ = false;
+};
+
+} // namespace vx30::ctl

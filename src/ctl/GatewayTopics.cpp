@@ -1,0 +1,18 @@
+#include "ctl/GatewayTopics.h"
+
+namespace vx30::ctl {
+
+ControllerTopics TopicsOf(const std::string& name) {
+    const std::string base = "vx30/" + name + "/";
+    return {base + "status", base + "identity", base + "values", base + "adtc", base + "events"};
+}
+
+std::string GatewayStatusTopic(const std::string& gatewayId) {
+    return "vx30/gateway/" + gatewayId + "/status";
+}
+
+std::string GatewayEventsTopic(const std::string& gatewayId) {
+    return "vx30/gateway/" + gatewayId + "/events";
+}
+
+} // namespace vx30::ctl

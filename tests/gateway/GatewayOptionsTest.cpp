@@ -1,0 +1,224 @@
+#include "ctl/GatewayOptions.h"
+#include "ctl/CapturedOutput.h"
+#include "ctl/CommandLine.h"
+#include "ctl/ExitCodes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vx30::ctl {
+namespace {
+
+class GatewayOptionsTest : public ::testing::Test {
+protected:
+    // The exit status (none when the options are good) and what was said.
+    std::optional<int> Read(const std::vector<std::string>& words,
+                            const char* environmentPassword = nullptr) {
+        ParsedArguments arguments;
+        std::string error;
+        if (!ParseCommandArguments(words, GatewayOptionSpecs(), arguments, error)) {
+            ADD_FAILURE() << error;
+            return ExitUsage;
+        }
+        options = GatewayOptions{};
+        return ReadGatewayOptions(arguments, output.context, options, environmentPassword);
+    }
+
+    support::TempFolder folder;
+    test::CapturedOutput output{folder.Path()};
+    GatewayOptions options;
+};
+
+TEST_F(GatewayOptionsTest, PortsBrokerAndTheRestFromTheCommandLine) {
+    ASSERT_EQ(Read({"--port", "gen-a=/dev/ttyUSB0", "--port", "gen_b=/dev/ttyUSB1", "--mqtt",
+                    "mqtt://10.0.0.5:1884", "--gateway-id", "shed-1", "--record-dir", "/srv/vx30",
+                    "--slave", "7", "--no-discovery", "--lang", "1"}),
+              std::nullopt)
+        << output.Err();
+    ASSERT_EQ(options.Ports.size(), 2u);
+    EXPECT_EQ(options.Ports[0].Name, "gen-a");
+    EXPECT_EQ(options.Ports[0].Path, "/dev/ttyUSB0");
+    EXPECT_EQ(options.Ports[1].Name, "gen_b");
+    EXPECT_EQ(options.Mqtt.Broker.Host, "10.0.0.5");
+    EXPECT_EQ(options.Mqtt.Broker.Port, 1884);
+    EXPECT_EQ(options.GatewayId, "shed-1");
+    EXPECT_EQ(options.RecordFolder, "/srv/vx30");
+    EXPECT_EQ(options.SlaveAddress, 7);
+    EXPECT_FALSE(options.Discovery);
+    EXPECT_EQ(options.Language.LanguageIndex, 1);
+    EXPECT_EQ(options.Mqtt.ClientId, "vx30-gateway-shed-1");
+    EXPECT_EQ(options.Mqtt.WillTopic, "vx30/gateway/shed-1/status");
+    EXPECT_EQ(options.Mqtt.WillPayload, "offline");
+    EXPECT_EQ(options.Mqtt.Subscriptions, std::vector<std::string>{"homeassistant/status"});
+    EXPECT_FALSE(options.Mqtt.Password.has_value());
+    EXPECT_EQ(ControllerFolder(options.RecordFolder, "gen-a"), "/srv/vx30/gen-a");
+    EXPECT_EQ(options.EventsFile, "/srv/vx30/vx30-events.sqlite") << "beside the controllers";
+
+    ASSERT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--events", "/var/h.sqlite"}),
+              std::nullopt)
+        << output.Err();
+    EXPECT_EQ(options.EventsFile, "/var/h.sqlite");
+}
+
+TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
+    const struct {
+        std::vector<std::string> words;
+        const char* reason;
+    } cases[] = {
+        {{"--port", "a#b=/dev/x", "--mqtt", "mqtt://h"}, "the name \"a#b\" is not allowed"},
+        {{"--port", "a+=/dev/x", "--mqtt", "mqtt://h"}, "letters, digits, '-' or '_'"},
+        {{"--port", "a/b=/dev/x", "--mqtt", "mqtt://h"}, "is not allowed"},
+        {{"--port", "=/dev/x", "--mqtt", "mqtt://h"}, "the name \"\" is not allowed"},
+        {{"--port", "gateway=/dev/x", "--mqtt", "mqtt://h"}, "taken by the gateway"},
+        {{"--port", "a", "--mqtt", "mqtt://h"}, "--port takes NAME=PATH"},
+        {{"--port", "a=", "--mqtt", "mqtt://h"}, "--port takes NAME=PATH"},
+        {{"--port", "a=/dev/x", "--port", "a=/dev/y", "--mqtt", "mqtt://h"},
+         "the name a is given to two ports"},
+        {{"--port", "a=/dev/x", "--port", "b=/dev/x", "--mqtt", "mqtt://h"},
+         "the port /dev/x is given twice"},
+        {{"--mqtt", "mqtt://h"}, "at least one --port"},
+        {{"--port", "a=/dev/x"}, "--mqtt mqtt://HOST:PORT"},
+        {{"--port", "a=/dev/x", "--mqtt", "http://h"}, "mqtt://HOST[:PORT]"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtts://h"}, "mqtts:// needs --mqtt-ca"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--mqtt-ca", "ca.pem"},
+         "are for an mqtts:// broker"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtts://h", "--mqtt-ca", "c", "--mqtt-cert", "x"},
+         "--mqtt-cert and --mqtt-key go together"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--gateway-id", "a/b"},
+         "the gateway id \"a/b\" is not allowed"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--slave", "255"}, "--slave takes"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--lang", "3"}, "--lang takes"},
+        {{"--port", "a=/dev/x", "--mqtt", "mqtt://h", "extra"}, "unexpected argument extra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(ParseCommandArguments(c.words, GatewayOptionSpecs(), arguments, error));
+        GatewayOptions refused;
+        EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
+        EXPECT_NE(said.Err().find(c.reason), std::string::npos) << said.Err();
+        EXPECT_NE(said.Err().find("vx30ctl gateway: "), std::string::npos) << said.Err();
+    }
+}
+
+TEST_F(GatewayOptionsTest, AConfigFileHoldsTheSameOptions) {
+    folder.Write("gateway.json", R"({
+        "port": {"gen-a": "/dev/ttyUSB0", "gen-b": "/dev/ttyUSB1"},
+        "mqtt": "mqtt://broker.example:1883",
+        "gateway-id": "shed-2",
+        "slave": 9,
+        "no-discovery": false,
+        "lang": 2
+    })");
+    ASSERT_EQ(Read({"--config", folder.File("gateway.json"), "--port", "gen-c=/dev/ttyUSB2"}),
+              std::nullopt)
+        << output.Err();
+    ASSERT_EQ(options.Ports.size(), 3u);
+    EXPECT_EQ(options.Ports[0].Name, "gen-a");
+    EXPECT_EQ(options.Ports[1].Path, "/dev/ttyUSB1");
+    EXPECT_EQ(options.Ports[2].Name, "gen-c");
+    EXPECT_EQ(options.Mqtt.Broker.Host, "broker.example");
+    EXPECT_EQ(options.GatewayId, "shed-2");
+    EXPECT_EQ(options.SlaveAddress, 9);
+    EXPECT_TRUE(options.Discovery);
+    EXPECT_EQ(options.Language.LanguageIndex, 2);
+
+    folder.Write("list.json", R"({"port": ["gen-a=/dev/ttyUSB0"], "mqtt": "mqtt://b",
+                                   "no-discovery": true})");
+    ASSERT_EQ(Read({"--config", folder.File("list.json")}), std::nullopt) << output.Err();
+    EXPECT_EQ(options.Ports.size(), 1u);
+    EXPECT_FALSE(options.Discovery);
+}
+
+TEST_F(GatewayOptionsTest, AWrongConfigFileIsNamedWithWhatIsWrong) {
+    const struct {
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        {"not json", "is not a JSON object of options"},
+        {"[1, 2]", "is not a JSON object of options"},
+        {R"({"prot": {"a": "/dev/x"}})", "unknown option \"prot\""},
+        {R"({"config": "other.json"})", "unknown option \"config\""},
+        {R"({"mqtt-password": "secret"})", "unknown option \"mqtt-password\""},
+        {R"({"port": {"a": null}, "mqtt": "mqtt://h"})", "maps each name to a path"},
+        {R"({"port": [true], "mqtt": "mqtt://h"})", "takes a list of texts"},
+        {R"({"port": ["a=/dev/x"], "mqtt": ["mqtt://h"]})", "\"mqtt\" takes a text"},
+        {R"({"port": ["a=/dev/x"], "mqtt": "mqtt://h", "no-discovery": "yes"})",
+         "takes true or false"},
+        {R"({"port": ["a=/dev/x"], "mqtt": "mqtt://h"})",
+         "--mqtt is given both on the command line and in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        folder.Write("bad.json", c.content);
+        test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(
+            ParseCommandArguments({"--config", folder.File("bad.json"), "--mqtt", "mqtt://other"},
+                                  GatewayOptionSpecs(), arguments, error));
+        GatewayOptions refused;
+        EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
+        EXPECT_NE(said.Err().find(c.reason), std::string::npos) << said.Err();
+    }
+    EXPECT_EQ(Read({"--config", folder.File("missing.json")}), ExitFailure);
+    EXPECT_NE(output.Err().find("cannot read the configuration"), std::string::npos);
+}
+
+TEST_F(GatewayOptionsTest, ThePasswordComesFromItsFileOrTheEnvironmentOnly) {
+    folder.Write("password", "s3cret\nsecond line ignored\n");
+    ::chmod(folder.File("password").c_str(), 0600);
+    const std::vector<std::string> base = {"--port",   "a=/dev/x",        "--mqtt",
+                                           "mqtt://h", "--mqtt-username", "vx30"};
+    std::vector<std::string> withFile = base;
+    withFile.insert(withFile.end(), {"--mqtt-password-file", folder.File("password")});
+    ASSERT_EQ(Read(withFile, "from-environment"), std::nullopt) << output.Err();
+    EXPECT_EQ(options.Mqtt.Username, "vx30");
+    EXPECT_EQ(options.Mqtt.Password, "s3cret") << "the file wins over the environment";
+    EXPECT_EQ(output.Err(), "") << "a private file earns no warning";
+
+    ASSERT_EQ(Read(base, "from-environment"), std::nullopt);
+    EXPECT_EQ(options.Mqtt.Password, "from-environment");
+
+    // A file other users can read is used, with a warning.
+    ::chmod(folder.File("password").c_str(), 0644);
+    ASSERT_EQ(Read(withFile), std::nullopt);
+    EXPECT_EQ(options.Mqtt.Password, "s3cret");
+    EXPECT_NE(output.Err().find("warning: the password file " + folder.File("password") +
+                                " can be read by other users (mode 0644)"),
+              std::string::npos)
+        << output.Err();
+
+    std::vector<std::string> missing = base;
+    missing.insert(missing.end(), {"--mqtt-password-file", folder.File("nothing")});
+    EXPECT_EQ(Read(missing), ExitFailure);
+    EXPECT_NE(output.Err().find("cannot read the password file"), std::string::npos);
+
+    // A password is nothing without a user.
+    EXPECT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h"}, "pw"), ExitUsage);
+    EXPECT_NE(output.Err().find("a password needs --mqtt-username"), std::string::npos);
+}
+
+TEST_F(GatewayOptionsTest, TlsFilesMustBeReadableAtStart) {
+    folder.Write("ca.pem", "-----BEGIN CERTIFICATE-----\n");
+    EXPECT_EQ(
+        Read({"--port", "a=/dev/x", "--mqtt", "mqtts://h", "--mqtt-ca", folder.File("ca.pem")}),
+        std::nullopt)
+        << output.Err();
+    EXPECT_TRUE(options.Mqtt.Broker.Tls);
+    EXPECT_EQ(options.Mqtt.Broker.Port, 8883);
+    EXPECT_EQ(
+        Read({"--port", "a=/dev/x", "--mqtt", "mqtts://h", "--mqtt-ca", folder.File("none.pem")}),
+        ExitFailure);
+    EXPECT_NE(output.Err().find("cannot read the CA file"), std::string::npos) << output.Err();
+    EXPECT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtts://h", "--mqtt-ca", folder.Path()}),
+              ExitFailure);
+    EXPECT_NE(output.Err().find("not a regular file"), std::string::npos) << output.Err();
+}
+
+} // namespace
+} // namespace vx30::ctl
