@@ -61,7 +61,8 @@ void TVX30_Main::LoadParametersClick() {
                                  .arg(path, ToQString(error)));
         return;
     }
-    if (!SettingsFromSnapshot(snapshot, state_.Settings, error)) {
+    if (!SettingsFromSnapshot(snapshot, SnapshotModelOf(state_.Identity.BarcodeNo), state_.Settings,
+                              error)) {
         QMessageBox::warning(this, windowTitle(),
                              QString("The snapshot in\n%1\nis refused: %2\nNothing was changed.")
                                  .arg(path, ToQString(error)));

@@ -1,8 +1,8 @@
 #include "ctl/GatewaySession.h"
 
-#include "ctl/LinkFailure.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
+#include "session/LinkStopReason.h"
 
 namespace vx30::ctl {
 
@@ -84,7 +84,7 @@ SessionNews GatewaySession::LinkTick(short pollEvents) {
     if (polling && !wasPolling_) {
         news.IdentityRead = true;
     } else if (!polling && wasPolling_) {
-        news.LinkDown = session_.PortLost() ? session_.PortLossText() : LinkFailureText(state);
+        news.LinkDown = session_.PortLost() ? session_.PortLossText() : LinkStopReason(state);
     }
     if (polling && CycleDone(state.CommunicationStep) && !CycleDone(lastStep_)) {
         news.CycleRead = true;

@@ -3,6 +3,7 @@
 #include "ctl/JsonText.h"
 #include "ctl/ParameterTable.h"
 #include "platform/FileRead.h"
+#include "views/ParameterSnapshot.h"
 #include "views/PrintableText.h"
 
 #include <limits>
@@ -11,9 +12,8 @@ namespace vx30::ctl {
 
 namespace {
 
-constexpr const char* SnapshotName = "vx30-parameters";
-constexpr int64_t SnapshotVersion = 1;
-constexpr size_t ModelLength = 4;
+constexpr const char* SnapshotName = SnapshotFormatName;
+constexpr int64_t SnapshotVersion = SnapshotFormatVersion;
 // A snapshot is about 4 KB; anything far larger is not one.
 constexpr size_t SnapshotSizeCap = size_t{1} << 20;
 
@@ -75,7 +75,7 @@ bool ReadValue(const JsonDocument& item, ParameterSnapshot& snapshot, std::strin
 } // namespace
 
 std::string ModelOf(const std::string& barCode) {
-    return barCode.substr(0, ModelLength);
+    return SnapshotModelOf(barCode);
 }
 
 ParameterSnapshot SnapshotOf(const ProgramState& state, const std::string& time) {

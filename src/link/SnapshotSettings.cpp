@@ -77,6 +77,7 @@ std::string WritableValueText(const WritableParameter& parameter, int32_t value)
 ParameterSnapshot SnapshotOfSettings(const ParameterSettings& settings,
                                      const IdentityTexts& identity, const std::string& time) {
     ParameterSnapshot snapshot;
+    snapshot.Model = SnapshotModelOf(identity.BarcodeNo);
     snapshot.BarCode = identity.BarcodeNo;
     snapshot.Firmware = identity.FirmwareVersion;
     snapshot.Time = time;
@@ -88,10 +89,10 @@ ParameterSnapshot SnapshotOfSettings(const ParameterSettings& settings,
     return snapshot;
 }
 
-bool SettingsFromSnapshot(const ParameterSnapshot& snapshot, ParameterSettings& settings,
-                          std::string& error) {
-    if (snapshot.Model != SnapshotModel) {
-        error = "The snapshot is of a " + snapshot.Model + ", not of a " + SnapshotModel + ".";
+bool SettingsFromSnapshot(const ParameterSnapshot& snapshot, const std::string& controllerModel,
+                          ParameterSettings& settings, std::string& error) {
+    if (!controllerModel.empty() && snapshot.Model != controllerModel) {
+        error = "The snapshot is of a " + snapshot.Model + ", not of a " + controllerModel + ".";
         return false;
     }
     // All checked before any is taken: half a snapshot is no snapshot.

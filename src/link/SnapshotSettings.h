@@ -38,12 +38,13 @@ ParameterSnapshot SnapshotOfSettings(const ParameterSettings& settings,
                                      const IdentityTexts& identity, const std::string& time);
 
 // Puts a snapshot's writable parameters into settings. Refuses, leaving
-// settings as they were, a snapshot of another model or one with a value
+// settings as they were, a snapshot of another model than controllerModel
+// (none before the controller's identity was read) or one with a value
 // outside its control's range; error then says which for people. IDs the
 // window has no control for (the identity, the trouble-code counters) are
 // there to read and are passed over; a writable one the snapshot lacks
 // keeps its setting.
-bool SettingsFromSnapshot(const ParameterSnapshot& snapshot, ParameterSettings& settings,
-                          std::string& error);
+bool SettingsFromSnapshot(const ParameterSnapshot& snapshot, const std::string& controllerModel,
+                          ParameterSettings& settings, std::string& error);
 
 } // namespace vx30

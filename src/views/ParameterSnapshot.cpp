@@ -65,6 +65,10 @@ bool ReadParameter(const Json& item, SnapshotParameter& parameter, std::string& 
 
 } // namespace
 
+std::string SnapshotModelOf(const std::string& barCode) {
+    return barCode.substr(0, 4);
+}
+
 std::string ParameterSnapshotJson(const ParameterSnapshot& snapshot) {
     // ordered_json keeps the fields in the order people expect to read them.
     nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
@@ -77,9 +81,11 @@ std::string ParameterSnapshotJson(const ParameterSnapshot& snapshot) {
         parameters.push_back(std::move(item));
     }
     nlohmann::ordered_json root;
-    root["bar_code"] = snapshot.BarCode;
-    root["firmware"] = snapshot.Firmware;
+    root["snapshot"] = SnapshotFormatName;
+    root["version"] = SnapshotFormatVersion;
     root["model"] = snapshot.Model;
+    root["barcode"] = snapshot.BarCode;
+    root["firmware"] = snapshot.Firmware;
     root["time"] = snapshot.Time;
     root["parameters"] = std::move(parameters);
     // Texts from the controller are not always UTF-8: replace what is not,
@@ -93,10 +99,27 @@ bool ReadParameterSnapshot(std::string_view text, ParameterSnapshot& snapshot, s
         error = "not a parameter snapshot (not a JSON object)";
         return false;
     }
+    const auto name = root.find("snapshot");
+    if (name == root.end() || *name != SnapshotFormatName) {
+        error = "not a parameter snapshot (no \"snapshot\": \"" + std::string(SnapshotFormatName) +
+                "\")";
+        return false;
+    }
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer()) {
+        error = "\"version\" is missing or not a whole number";
+        return false;
+    }
+    if (version->get<int64_t>() > SnapshotFormatVersion) {
+        error =
+            "written by a newer program (version " + std::to_string(version->get<int64_t>()) + ")";
+        return false;
+    }
     ParameterSnapshot read;
-    if (!ReadText(root, "bar_code", read.BarCode, error) ||
+    if (!ReadText(root, "model", read.Model, error) ||
+        !ReadText(root, "barcode", read.BarCode, error) ||
         !ReadText(root, "firmware", read.Firmware, error) ||
-        !ReadText(root, "model", read.Model, error) || !ReadText(root, "time", read.Time, error)) {
+        !ReadText(root, "time", read.Time, error)) {
         return false;
     }
     const auto parameters = root.find("parameters");

@@ -108,7 +108,7 @@ TEST_F(ParameterSnapshotFiles, SavedValuesLoadBackIntoTheControlsAndNothingIsSen
     ASSERT_TRUE(ReadParameterSnapshot(folder.Read("saved.json"), saved, error)) << error;
     EXPECT_EQ(saved.BarCode, "VX3024060017");
     EXPECT_EQ(saved.Firmware, "V1.2");
-    EXPECT_EQ(saved.Model, "VX-30");
+    EXPECT_EQ(saved.Model, "VX30");
     EXPECT_EQ(saved.Time.size(), std::strlen("2026-12-16T19:30:12.345+01:00")) << saved.Time;
     ASSERT_EQ(saved.Parameters.size(), 17u);
     EXPECT_EQ(saved.Parameters[0].Shown, "80 %");
@@ -136,13 +136,14 @@ TEST_F(ParameterSnapshotFiles, SavedValuesLoadBackIntoTheControlsAndNothingIsSen
 }
 
 TEST_F(ParameterSnapshotFiles, ASnapshotThatDoesNotFitIsRefusedAndChangesNothing) {
-    const std::string good = ParameterSnapshotJson({"VX3024060017",
+    main->State().Identity.BarcodeNo = "VX3024060017"; // the controller on the link
+    const std::string good = ParameterSnapshotJson({"VX30",
+                                                    "VX3024060017",
                                                     "V1.2",
-                                                    "VX-30",
                                                     "2026-12-16T19:30:12.345+01:00",
                                                     {{1, "LCD Brightness", 9, "90 %"}}});
     std::string otherModel = good;
-    otherModel.replace(otherModel.find("\"VX-30\""), 7, "\"VX-20\"");
+    otherModel.replace(otherModel.find("\"VX30\""), 6, "\"VX20\"");
     std::string outOfRange = good;
     outOfRange.replace(outOfRange.find("\"raw\": 9"), 8, "\"raw\": 11");
     ASSERT_NE(outOfRange, good);
@@ -151,7 +152,7 @@ TEST_F(ParameterSnapshotFiles, ASnapshotThatDoesNotFitIsRefusedAndChangesNothing
         std::string bytes;
         const char* told;
     } cases[] = {
-        {"another model", otherModel, "of a VX-20, not of a VX-30"},
+        {"another model", otherModel, "of a VX20, not of a VX30"},
         {"a value out of range", outOfRange, "Parameter 1 (LCD Brightness) is 11, outside 0..10"},
         {"not JSON", "brightness=9\n", "not a parameter snapshot"},
         {"not there", "", "no such file"},

@@ -1,6 +1,8 @@
 #include "ctl/ParameterSnapshot.h"
 
 #include "ctl/ParameterTable.h"
+#include "link/SnapshotSettings.h"
+#include "views/ParameterSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,30 @@ TEST(ParameterSnapshot, AFileReadsBackAsTheSnapshotItWasWrittenFrom) {
     EXPECT_EQ(read.Time, taken.Time);
     EXPECT_EQ(read.Values, taken.Values);
     EXPECT_TRUE(SnapshotDifferences(taken, read).empty());
+}
+
+// The desktop program's Save Parameters and vx30ctl's params read --out
+// write one format: each reads what the other wrote.
+TEST(ParameterSnapshot, TheDesktopProgramAndTheToolReadEachOthersFiles) {
+    const std::string toolText = SnapshotFileText(Taken(), LanguageChoice{});
+    vx30::ParameterSnapshot desktopRead;
+    std::string error;
+    ASSERT_TRUE(ReadParameterSnapshot(toolText, desktopRead, error)) << error;
+    ParameterSettings settings;
+    ASSERT_TRUE(SettingsFromSnapshot(desktopRead, "VX30", settings, error)) << error;
+    EXPECT_EQ(settings.LCDBrightness, 8);
+    EXPECT_EQ(settings.SpeedUnit, 1);
+    EXPECT_EQ(settings.MaxRPM, 5000);
+
+    IdentityTexts identity;
+    identity.BarcodeNo = "VX3024060017";
+    identity.FirmwareVersion = "2.10";
+    const std::string desktopText = ParameterSnapshotJson(
+        SnapshotOfSettings(settings, identity, "2026-12-16T23:19:10.273+00:00"));
+    ParameterSnapshot toolRead;
+    ASSERT_TRUE(ParseSnapshot(desktopText, toolRead, error)) << error;
+    EXPECT_EQ(toolRead.Model, "VX30");
+    EXPECT_TRUE(SnapshotDifferences(Taken(), toolRead).empty());
 }
 
 // The snapshot's text with one change made to its JSON.

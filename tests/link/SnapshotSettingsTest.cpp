@@ -23,7 +23,7 @@ TEST(SnapshotSettings, SnapshotOfSettingsTakesBackIntoTheSame) {
         SnapshotOfSettings(settings, identity, "2026-12-16T19:30:12.345+01:00");
     EXPECT_EQ(snapshot.BarCode, "VX3024060017");
     EXPECT_EQ(snapshot.Firmware, "V1.2");
-    EXPECT_EQ(snapshot.Model, "VX-30");
+    EXPECT_EQ(snapshot.Model, "VX30");
     ASSERT_EQ(snapshot.Parameters.size(), static_cast<size_t>(WritableParameterCount));
     EXPECT_EQ(snapshot.Parameters[0].Id, 1);
     EXPECT_EQ(snapshot.Parameters[0].Name, "LCD Brightness");
@@ -35,21 +35,24 @@ TEST(SnapshotSettings, SnapshotOfSettingsTakesBackIntoTheSame) {
 
     ParameterSettings loaded;
     std::string error;
-    ASSERT_TRUE(SettingsFromSnapshot(snapshot, loaded, error)) << error;
+    ASSERT_TRUE(SettingsFromSnapshot(snapshot, "VX30", loaded, error)) << error;
     for (const WritableParameter& parameter : WritableParameters()) {
         EXPECT_EQ(loaded.*parameter.Setting, settings.*parameter.Setting) << parameter.Name;
     }
 }
 
 TEST(SnapshotSettings, ReadOnlyAndMissingParametersLeaveTheSettings) {
+    // Before any identity read the controller's model is unknown: the
+    // snapshot's own is not held against it.
     ParameterSnapshot snapshot;
+    snapshot.Model = "VX30";
     snapshot.Parameters = {{4, "Start Engine Hour", 12345, "617.25"},
                            {25, "Barcode No", 0x33335856, "VX33"},
                            {2, "Fuel Tank", 250, "250"}};
     ParameterSettings settings;
     settings.MaxSpeed = 150;
     std::string error;
-    ASSERT_TRUE(SettingsFromSnapshot(snapshot, settings, error)) << error;
+    ASSERT_TRUE(SettingsFromSnapshot(snapshot, "", settings, error)) << error;
     EXPECT_EQ(settings.FuelTank, 250);
     EXPECT_EQ(settings.MaxSpeed, 150);
 }
@@ -60,15 +63,15 @@ TEST(SnapshotSettings, AnotherModelOrAValueOutOfRangeChangesNothing) {
         SnapshotParameter parameter;
         const char* reason;
     } cases[] = {
-        {"VX-20", {1, "LCD Brightness", 5, "50 %"}, "of a VX-20, not of a VX-30"},
-        {"", {1, "LCD Brightness", 5, "50 %"}, "not of a VX-30"},
-        {"VX-30", {1, "LCD Brightness", 11, "110 %"}, "Parameter 1 (LCD Brightness) is 11"},
-        {"VX-30", {13, "Max RPM", 1999, "1999"}, "outside 2000..9000"},
-        {"VX-30", {14, "Max Speed", 201, "201"}, "outside 100..200"},
-        {"VX-30", {8, "Pressure Unit", 3, "3"}, "outside 0..2"},
-        {"VX-30", {11, "Language Select", -1, "-1"}, "outside 0..1"},
-        {"VX-30", {30, "J1939 Device Address", 0, "0"}, "outside 1..254"},
-        {"VX-30", {32, "J1939 Request Time", 31, "31"}, "outside 1..30"},
+        {"VX20", {1, "LCD Brightness", 5, "50 %"}, "of a VX20, not of a VX30"},
+        {"", {1, "LCD Brightness", 5, "50 %"}, "not of a VX30"},
+        {"VX30", {1, "LCD Brightness", 11, "110 %"}, "Parameter 1 (LCD Brightness) is 11"},
+        {"VX30", {13, "Max RPM", 1999, "1999"}, "outside 2000..9000"},
+        {"VX30", {14, "Max Speed", 201, "201"}, "outside 100..200"},
+        {"VX30", {8, "Pressure Unit", 3, "3"}, "outside 0..2"},
+        {"VX30", {11, "Language Select", -1, "-1"}, "outside 0..1"},
+        {"VX30", {30, "J1939 Device Address", 0, "0"}, "outside 1..254"},
+        {"VX30", {32, "J1939 Request Time", 31, "31"}, "outside 1..30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -78,7 +81,7 @@ TEST(SnapshotSettings, AnotherModelOrAValueOutOfRangeChangesNothing) {
         snapshot.Parameters = {{2, "Fuel Tank", 250, "250"}, c.parameter};
         ParameterSettings settings;
         std::string error;
-        EXPECT_FALSE(SettingsFromSnapshot(snapshot, settings, error));
+        EXPECT_FALSE(SettingsFromSnapshot(snapshot, "VX30", settings, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(settings.FuelTank, ParameterSettings{}.FuelTank);
     }

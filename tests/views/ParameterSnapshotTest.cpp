@@ -12,6 +12,7 @@ namespace {
 
 ParameterSnapshot Sample() {
     ParameterSnapshot snapshot;
+    snapshot.Model = "VX30";
     snapshot.BarCode = "VX3024060017";
     snapshot.Firmware = "V1.2";
     snapshot.Time = "2026-12-16T19:30:12.345+01:00";
@@ -24,8 +25,9 @@ ParameterSnapshot Sample() {
 TEST(ParameterSnapshot, WrittenTextReadsBackTheSame) {
     const ParameterSnapshot written = Sample();
     const std::string text = ParameterSnapshotJson(written);
-    EXPECT_EQ(text.rfind("{\n  \"bar_code\": \"VX3024060017\",\n  \"firmware\": \"V1.2\",\n"
-                         "  \"model\": \"VX-30\",\n",
+    EXPECT_EQ(text.rfind("{\n  \"snapshot\": \"vx30-parameters\",\n  \"version\": 1,\n"
+                         "  \"model\": \"VX30\",\n  \"barcode\": \"VX3024060017\",\n"
+                         "  \"firmware\": \"V1.2\",\n",
                          0),
               0u)
         << text;
@@ -35,7 +37,7 @@ TEST(ParameterSnapshot, WrittenTextReadsBackTheSame) {
     ASSERT_TRUE(ReadParameterSnapshot(text, read, error)) << error;
     EXPECT_EQ(read.BarCode, written.BarCode);
     EXPECT_EQ(read.Firmware, written.Firmware);
-    EXPECT_EQ(read.Model, "VX-30");
+    EXPECT_EQ(read.Model, "VX30");
     EXPECT_EQ(read.Time, written.Time);
     ASSERT_EQ(read.Parameters.size(), written.Parameters.size());
     for (size_t i = 0; i < read.Parameters.size(); ++i) {
@@ -58,17 +60,24 @@ TEST(ParameterSnapshot, ControllerTextThatIsNotUtf8StillSaves) {
 }
 
 TEST(ParameterSnapshot, WhatIsNotASnapshotIsRefusedWithItsReason) {
-    const std::string head = R"({"bar_code":"B","firmware":"F","model":"VX-30","time":"T",)";
+    const std::string envelope = R"({"snapshot":"vx30-parameters","version":1,)";
+    const std::string head =
+        envelope + R"("barcode":"B","firmware":"F","model":"VX30","time":"T",)";
     struct Case {
         std::string text;
         const char* reason;
     } cases[] = {
         {"", "not a JSON object"},
         {"[1,2]", "not a JSON object"},
-        {"{\"bar_code\":", "not a JSON object"},
-        {R"({"firmware":"F","model":"VX-30","time":"T","parameters":[]})", "\"bar_code\""},
-        {R"({"bar_code":7,"firmware":"F","model":"VX-30","time":"T","parameters":[]})",
-         "\"bar_code\""},
+        {"{\"barcode\":", "not a JSON object"},
+        {R"({"barcode":"B","firmware":"F","model":"VX30","time":"T","parameters":[]})",
+         "not a parameter snapshot"},
+        {R"({"snapshot":"other","version":1,"parameters":[]})", "not a parameter snapshot"},
+        {R"({"snapshot":"vx30-parameters","parameters":[]})", "\"version\""},
+        {R"({"snapshot":"vx30-parameters","version":2,"parameters":[]})", "newer program"},
+        {envelope + R"("firmware":"F","model":"VX30","time":"T","parameters":[]})", "\"barcode\""},
+        {envelope + R"("barcode":7,"firmware":"F","model":"VX30","time":"T","parameters":[]})",
+         "\"barcode\""},
         {head + R"("parameters":{}})", "\"parameters\""},
         {head + R"("parameters":[7]})", "not an object"},
         {head + R"("parameters":[{"id":1,"name":"N","raw":"8","shown":"S"}]})", "\"raw\""},
