@@ -5,13 +5,13 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
+#include "platform/FileRead.h"
 #include "views/ItemGrid.h"
 #include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace vx30::ctl {
 
@@ -70,14 +70,20 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
         return *exit;
     }
 
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        Complain(context, path + ": " + std::strerror(errno));
-        return ExitFailure;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        Complain(context, path + ": not a day file");
-        return ExitFailure;
+    uint64_t fileSize = 0;
+    {
+        RegularFileReader dayFile;
+        const FileReadResult opened = dayFile.Open(path);
+        if (opened.Status == FileReadStatus::Missing) {
+            Complain(context, path + ": " + opened.Error);
+            return ExitFailure;
+        }
+        if (opened.Status == FileReadStatus::Failed &&
+            opened.Error.rfind("not a regular file", 0) == 0) {
+            Complain(context, path + ": not a day file");
+            return ExitFailure;
+        }
+        fileSize = dayFile.Size(); // a file that cannot be opened says why below
     }
     const auto record = std::make_unique<CurveRecord>();
     std::string reason;
@@ -85,7 +91,7 @@ int RunExport(const std::vector<std::string>& arguments, const CommandContext& c
     case RecordFileLoad::Whole:
         break;
     case RecordFileLoad::Short:
-        Complain(context, path + ": " + std::to_string(info.st_size) + " bytes, not a whole day (" +
+        Complain(context, path + ": " + std::to_string(fileSize) + " bytes, not a whole day (" +
                               std::to_string(CurveRecordSize) +
                               "): only the seconds it holds in full are exported");
         break;

@@ -4,17 +4,17 @@
 #include "ctl/LanguageChoice.h"
 #include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
+#include "platform/Console.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <unistd.h>
 
 namespace vx30::ctl {
 
@@ -89,7 +89,7 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
     }
 
     const bool json = format == "json";
-    const bool terminal = !json && ::isatty(::fileno(context.Out)) == 1;
+    const bool terminal = !json && IsTerminal(context.Out);
     std::string block;
     int32_t cycleStart = state.CycleStartTime;
     int64_t blocksShown = 0;

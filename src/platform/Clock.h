@@ -7,8 +7,8 @@ namespace vx30 {
 // Local calendar time as the PC shows it.
 struct LocalDateTime {
     int Year = 2000;
-    int Month = 1;  // 1..12
-    int Day = 1;    // 1..31
+    int Month = 1; // 1..12
+    int Day = 1;   // 1..31
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
@@ -23,7 +23,8 @@ public:
     virtual LocalDateTime Now() const = 0;
 };
 
-// The real clock: steady_clock since construction, localtime_r for the date.
+// The real clock: steady_clock since construction, localtime_r (Windows:
+// localtime_s) for the date.
 class SystemClock final : public Clock {
 public:
     SystemClock();
@@ -41,8 +42,8 @@ public:
     LocalDateTime Now() const override { return now_; }
     // Wraps like the real 32-bit counter instead of overflowing.
     void Advance(int32_t ms) {
-        milliseconds_ = static_cast<int32_t>(static_cast<uint32_t>(milliseconds_) +
-                                             static_cast<uint32_t>(ms));
+        milliseconds_ =
+            static_cast<int32_t>(static_cast<uint32_t>(milliseconds_) + static_cast<uint32_t>(ms));
     }
     void SetMilliseconds(int32_t ms) { milliseconds_ = ms; }
     void SetNow(const LocalDateTime& now) { now_ = now; }

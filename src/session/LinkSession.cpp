@@ -3,12 +3,12 @@
 #include "history/RecordSample.h"
 #include "link/ParameterTransfer.h"
 #include "link/PictureTransfer.h"
+#include "platform/Process.h"
 #include "views/Identity.h"
 #include "views/ItemDecoders.h"
 
 #include <chrono>
 #include <cstdint>
-#include <unistd.h>
 
 namespace vx30 {
 
@@ -18,7 +18,7 @@ namespace {
 // draw different echo bytes.
 uint32_t FreshSeed(const void* session) {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<uint32_t>(ticks) ^ (static_cast<uint32_t>(::getpid()) << 16) ^
+    return static_cast<uint32_t>(ticks) ^ (ProcessNumber() << 16) ^
            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(session) >> 4);
 }
 
@@ -43,8 +43,8 @@ LinkSession::LinkSession(SessionSetup setup)
       ownClock_(setup.TimeSource == nullptr ? std::make_unique<SystemClock>() : nullptr),
       clock_(setup.TimeSource != nullptr ? setup.TimeSource : ownClock_.get()),
       device_(setup.Device != nullptr ? setup.Device : &port_),
-      random_(setup.Seed ? *setup.Seed : FreshSeed(this)),
-      link_{*state_, device_, *clock_, random_, *this} {}
+      random_(setup.Seed ? *setup.Seed : FreshSeed(this)), link_{*state_, device_, *clock_, random_,
+                                                                 *this} {}
 
 LinkSession::LinkSession(std::string programFolder)
     : LinkSession([&] {
