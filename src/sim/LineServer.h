@@ -1,17 +1,12 @@
 #pragma once
 
 #include "sim/ControllerModel.h"
+#include "sim/LineSink.h"
 
 #include <csignal>
-#include <cstdint>
 #include <string>
 
 namespace vx30::sim {
-
-struct LineServerOptions {
-    int32_t BytesPerSecond = 3840; // 0: no pacing
-    bool Verbose = false;          // requests and replies as hex on stderr
-};
 
 // Answers requests arriving on the non-blocking descriptor until stop turns
 // non-zero (checked whenever a signal interrupts the wait) or the device

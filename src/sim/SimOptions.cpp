@@ -256,6 +256,7 @@ std::string SimUsage() {
            "  --link PATH          also make PATH a symbolic link to the terminal\n"
            "                       (an existing file that is no link is left alone)\n"
            "  --port PATH          serve a real serial device at 38400 8N1 instead\n"
+           "                       (on Windows a COM port such as COM6, always needed)\n"
            "  --slave N            slave address, 1..254 (default 6)\n"
            "  --adtc N             trouble codes held, 0..100 (default 5)\n"
            "  --alert              parameter 29 signals an alert for the newest code\n"
@@ -296,6 +297,11 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
     if (error.empty() && !options.LinkPath.empty() && !options.PortPath.empty()) {
         error = "--link makes a link to the pseudo-terminal; it cannot go with --port";
     }
+#ifdef _WIN32
+    if (error.empty() && options.PortPath.empty()) {
+        error = "Windows has no pseudo-terminals: name the COM port to answer on with --port";
+    }
+#endif
     return error.empty();
 }
 
