@@ -60,37 +60,40 @@ bool FolderExists(const std::string& folder) {
 }
 
 FileReplaceResult FindTarget(const std::string& path, ReplaceTarget& target) {
-    if (path.empty() || !win32::ToWide(path, target.Path)) {
-        return path.empty() ? Failure(win32::ErrorText(ERROR_PATH_NOT_FOUND)) : LastErrorFailure();
+    if (path.empty()) {
+        return Failure(win32::ErrorText(ERROR_PATH_NOT_FOUND));
+    }
+    if (!win32::ToWide(path, target.Path)) {
+        return LastErrorFailure();
     }
     const DWORD attributes = GetFileAttributesW(target.Path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) {
-            return Failure(win32::ErrorText(error));
-        }
-        if (!FolderExists(FolderPart(path))) {
-            return Failure(win32::ErrorText(ERROR_PATH_NOT_FOUND));
-        }
-        target.Existing = false;
-        return {true, {}};
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    const bool link =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !link &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Failure("not a regular file (a folder)");
     }
+    // Said before the open: an administrator (and Wine's root) could open it
+    // for writing, but Windows keeps it from being replaced all the same.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Failure("a read-only file");
+    }
     // Opened for reading and writing as a plain write would be: a file this
-    // process may not change, or that another holds open without sharing,
-    // is refused before anything is written. A device name opens the device,
-    // which is then refused unwritten.
+    // process may not change (read-only, or denied), or that another program
+    // holds open without sharing, is refused before anything is written. A
+    // device name (NUL, COM1) opens the device, which is then refused
+    // unwritten.
     win32::Handle existing(win32::OpenPath(path, GENERIC_READ | GENERIC_WRITE,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!existing.Valid()) {
         const DWORD error = GetLastError();
         if (link && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
             return Failure("a symbolic link to a missing file");
+        }
+        if (error == ERROR_FILE_NOT_FOUND && FolderExists(FolderPart(path))) {
+            target.Existing = false;
+            return {true, {}};
         }
         return Failure(win32::ErrorText(error));
     }

@@ -53,13 +53,24 @@ bool MakeOne(const std::string& path, DWORD& error) {
     return error == ERROR_ALREADY_EXISTS;
 }
 
-bool IsFolder(const std::string& path) {
+DWORD AttributesOf(const std::string& path) {
     std::wstring wide;
     if (!win32::ToWide(path, wide)) {
-        return false;
+        return INVALID_FILE_ATTRIBUTES;
     }
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return GetFileAttributesW(wide.c_str());
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A file where a folder must go; Windows itself would only say that the
+// path was not found below it.
+bool FileInTheWay(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 } // namespace
@@ -69,7 +80,14 @@ bool MakeFolders(const std::string& path) {
     for (size_t separator = path.find_first_of("/\\", FirstMakeable(path));
          separator != std::string::npos; separator = path.find_first_of("/\\", separator + 1)) {
         const std::string parent = path.substr(0, separator);
-        if (!parent.empty() && !IsSeparator(parent.back()) && !MakeOne(parent, error)) {
+        if (parent.empty() || IsSeparator(parent.back())) {
+            continue;
+        }
+        if (FileInTheWay(parent)) {
+            errno = ENOTDIR;
+            return false;
+        }
+        if (!MakeOne(parent, error)) {
             errno = win32::ErrnoOf(error);
             return false;
         }

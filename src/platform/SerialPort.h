@@ -31,8 +31,10 @@ struct SerialError {
 
 // The Operation of a failed open whose path names no terminal device: a
 // regular file, a FIFO, /dev/null, a folder; on Windows also NUL and other
-// devices that are no serial port. It carries no error number.
-inline constexpr const char* NotASerialPort = "not a serial port";
+// devices that are no serial port. It carries no error number. An array, so
+// that it has one address in the whole program: a pointer to a string
+// literal may point at a different copy in each file on Windows.
+inline constexpr char NotASerialPort[] = "not a serial port";
 
 // "open: Device or resource busy" and the like, in the system's words.
 std::string SerialErrorText(const SerialError& error);

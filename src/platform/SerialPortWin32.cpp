@@ -33,10 +33,10 @@ HANDLE HandleOf(intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
 }
 
-// "COM12" opens only as \\.\COM12 (COM1 to COM9 would open either way);
-// a name already in the device namespace is taken as it is.
+// A bare device name such as "COM12" opens only as \\.\COM12 (COM1 to COM9
+// would open either way); a path is taken as it is.
 std::string DeviceName(const std::string& portName) {
-    if (portName.compare(0, 4, "\\\\.\\") == 0 || portName.compare(0, 4, "\\\\?\\") == 0) {
+    if (portName.empty() || portName.find_first_of("\\/:") != std::string::npos) {
         return portName;
     }
     return "\\\\.\\" + portName;

@@ -297,11 +297,6 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
     if (error.empty() && !options.LinkPath.empty() && !options.PortPath.empty()) {
         error = "--link makes a link to the pseudo-terminal; it cannot go with --port";
     }
-#ifdef _WIN32
-    if (error.empty() && options.PortPath.empty()) {
-        error = "Windows has no pseudo-terminals: name the COM port to answer on with --port";
-    }
-#endif
     return error.empty();
 }
 

@@ -19,6 +19,14 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage().c_str(), stdout);
         return SimExitOk;
     }
+#ifdef _WIN32
+    if (options.PortPath.empty()) {
+        std::fputs("vx30-sim: Windows has no pseudo-terminals: name the COM port to answer on "
+                   "with --port\nTry vx30-sim --help.\n",
+                   stderr);
+        return SimExitBadOption;
+    }
+#endif
     if (!Serve(options, error)) {
         std::fprintf(stderr, "vx30-sim: %s\n", error.c_str());
         return SimExitDeviceFailure;

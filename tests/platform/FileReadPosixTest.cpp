@@ -1,3 +1,6 @@
+// Reading files against what only POSIX systems have: FIFOs, devices,
+// symbolic links, /proc, permission bits.
+
 #include "platform/FileRead.h"
 
 #include "support/ChildRun.h"
@@ -12,7 +15,7 @@
 namespace vx30 {
 namespace {
 
-class FileReadTest : public ::testing::Test {
+class FileReadPosixTest : public ::testing::Test {
 protected:
     support::TempFolder folder;
 };
@@ -32,7 +35,7 @@ const char* StatusName(FileReadStatus status) {
 // Each read runs in a child process with a deadline and a memory cap, so a
 // FIFO that blocks or a device that never ends fails the case instead of
 // the whole run.
-TEST_F(FileReadTest, OnlyARegularFileUpToTheCapIsRead) {
+TEST_F(FileReadPosixTest, OnlyARegularFileUpToTheCapIsRead) {
     constexpr size_t Cap = 1000;
     folder.Write("text", "[S]\nk=1\n");
     folder.Write("empty", "");
@@ -88,7 +91,7 @@ TEST_F(FileReadTest, OnlyARegularFileUpToTheCapIsRead) {
 }
 
 // Files of the system that give a size of 0 yet hold text are read whole.
-TEST_F(FileReadTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
+TEST_F(FileReadPosixTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
     std::string content;
     const FileReadResult read = ReadWholeFile("/proc/self/status", TextFileSizeCap, content);
     ASSERT_EQ(read.Status, FileReadStatus::Ok) << read.Error;
@@ -101,7 +104,7 @@ TEST_F(FileReadTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
     EXPECT_TRUE(content.empty());
 }
 
-TEST_F(FileReadTest, TheStartOfALongerFileIsReadAndAShorterOneWhole) {
+TEST_F(FileReadPosixTest, TheStartOfALongerFileIsReadAndAShorterOneWhole) {
     folder.Write("long", "0123456789");
     folder.Write("short", "0123");
     ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
@@ -123,7 +126,7 @@ TEST_F(FileReadTest, TheStartOfALongerFileIsReadAndAShorterOneWhole) {
               FileReadStatus::Missing);
 }
 
-TEST_F(FileReadTest, AFileWithoutReadPermissionGivesTheSystemsReason) {
+TEST_F(FileReadPosixTest, AFileWithoutReadPermissionGivesTheSystemsReason) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
     }
@@ -133,12 +136,6 @@ TEST_F(FileReadTest, AFileWithoutReadPermissionGivesTheSystemsReason) {
     const FileReadResult read = ReadWholeFile(folder.File("secret"), 100, content);
     EXPECT_EQ(read.Status, FileReadStatus::Failed);
     EXPECT_EQ(read.Error, "Permission denied");
-}
-
-TEST(SizeText, WholeMebibytesOrBytes) {
-    EXPECT_EQ(SizeText(TextFileSizeCap), "4 MiB");
-    EXPECT_EQ(SizeText(1123200), "1123200 bytes");
-    EXPECT_EQ(SizeText(0), "0 bytes");
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// Replacing files against what only POSIX systems have: FIFOs, devices,
+// sockets, symbolic links, permission bits and owners.
+
 #include "platform/FileReplace.h"
 
 #include "support/TempFolder.h"
@@ -18,7 +21,7 @@
 namespace vx30 {
 namespace {
 
-class FileReplaceTest : public ::testing::Test {
+class FileReplacePosixTest : public ::testing::Test {
 protected:
     bool Replace(const std::string& path, const std::string& bytes, std::string& error) {
         const FileReplaceResult result = ReplaceFile(path, bytes.data(), bytes.size());
@@ -71,7 +74,7 @@ protected:
 
 // Every kind of thing a target name can lead to. Refusals happen before
 // anything is written, which is what makes the /dev/null case safe to run.
-TEST_F(FileReplaceTest, OnlyARegularFileIsReplacedOrANewOneMade) {
+TEST_F(FileReplacePosixTest, OnlyARegularFileIsReplacedOrANewOneMade) {
     const std::string f = folder.Path() + "/";
     ASSERT_EQ(::mkdir((f + "elsewhere").c_str(), 0755), 0);
     folder.Write("plain", "old");
@@ -138,7 +141,7 @@ TEST_F(FileReplaceTest, OnlyARegularFileIsReplacedOrANewOneMade) {
 // Replacing keeps the target's identity as far as the user sees it: the link
 // still names the same file, now with the new content, and nothing but the
 // target changed.
-TEST_F(FileReplaceTest, ALinkIntoAnotherFolderIsReplacedThere) {
+TEST_F(FileReplacePosixTest, ALinkIntoAnotherFolderIsReplacedThere) {
     support::TempFolder other;
     other.Write("day.rec", std::string(100, 'a'));
     const std::string link = folder.File("day.rec");
@@ -156,7 +159,7 @@ TEST_F(FileReplaceTest, ALinkIntoAnotherFolderIsReplacedThere) {
 // A plain write could not touch these, so neither may a rename: one that
 // cannot be read may hold what nobody has seen, one that cannot be written
 // was made so on purpose.
-TEST_F(FileReplaceTest, AFileThisUserCannotReadOrWriteIsLeftAsItIs) {
+TEST_F(FileReplacePosixTest, AFileThisUserCannotReadOrWriteIsLeftAsItIs) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may read and write any file";
     }
@@ -172,7 +175,7 @@ TEST_F(FileReplaceTest, AFileThisUserCannotReadOrWriteIsLeftAsItIs) {
     }
 }
 
-TEST_F(FileReplaceTest, ATemporaryNameAlreadyTakenIsSkippedNotWrittenThrough) {
+TEST_F(FileReplacePosixTest, ATemporaryNameAlreadyTakenIsSkippedNotWrittenThrough) {
     folder.Write("victim", "untouched");
     const std::string path = folder.File("f");
     for (int attempt = 0; attempt < 3; ++attempt) {
