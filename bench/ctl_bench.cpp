@@ -140,8 +140,7 @@ void BM_MonitorJsonCycle(benchmark::State& bench) {
     LocalDateTime now;
     std::string line;
     for (auto _ : bench) {
-        line.clear();
-        ctl::AppendMonitorJson(line, *state, now);
+        line = ctl::MonitorJsonLine(*state, now);
         benchmark::DoNotOptimize(line.data());
     }
     bench.counters["bytes"] = static_cast<double>(line.size());

@@ -1,6 +1,7 @@
 #include "ctl/CommandContext.h"
 
 #include "ctl/ExitCodes.h"
+#include "ctl/OptionValues.h"
 #include "views/PrintableText.h"
 
 #include <cerrno>

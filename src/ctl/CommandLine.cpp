@@ -1,11 +1,154 @@
 #include "ctl/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 namespace vx30::ctl {
+
+namespace {
+
+constexpr const char* HelpName = "--help";
+constexpr const char* ShortHelp = "-h";
+// What CLI11 records for a flag given without "=value".
+constexpr const char* FlagGiven = "true";
+
+const OptionSpec* FindSpec(const std::vector<const OptionSpec*>& specs, const std::string& name) {
+    for (const OptionSpec* spec : specs) {
+        if (name == spec->Name) {
+            return spec;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const OptionSpec*> AndHelp(const std::vector<OptionSpec>& specs,
+                                       const OptionSpec& help) {
+    std::vector<const OptionSpec*> all = {&help};
+    for (const OptionSpec& spec : specs) {
+        all.push_back(&spec);
+    }
+    return all;
+}
+
+bool LooksLikeLongOption(const std::string& word) {
+    return word.size() >= 2 && word[0] == '-' && word[1] == '-';
+}
+
+// The arguments as CLI11 takes them: last first, and with what CLI11 reads
+// differently said its way. CLI11 reads "--port=" as "--port" with its
+// value in the next word; an unset variable in a script's --port="$DEVICE"
+// would take the option after it as the port. Here it is the empty value it
+// says, given as its own word, which CLI11 takes as it is. And CLI11 reads
+// "--all=" and "--all=true" as "--all": one more "=" keeps the value from
+// being either, so that it is refused as the value of a flag.
+std::vector<std::string> Cli11Arguments(const std::vector<std::string>& arguments,
+                                        const std::vector<const OptionSpec*>& specs) {
+    std::vector<std::string> words;
+    bool valueNext = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (valueNext || !LooksLikeLongOption(argument)) {
+            words.push_back(argument);
+            valueNext = false;
+            continue;
+        }
+        if (argument == "--") {
+            words.insert(words.end(), arguments.begin() + i, arguments.end());
+            break;
+        }
+        const size_t equals = argument.find('=');
+        const OptionSpec* spec = FindSpec(specs, argument.substr(0, equals));
+        if (spec != nullptr && !spec->TakesValue && equals != std::string::npos) {
+            words.push_back(argument + "=");
+        } else if (spec != nullptr && spec->TakesValue && equals + 1 == argument.size()) {
+            words.push_back(spec->Name);
+            words.emplace_back();
+        } else {
+            words.push_back(argument);
+            valueNext = spec != nullptr && spec->TakesValue && equals == std::string::npos;
+        }
+    }
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+// An option as CLI11 met it: the spec it answers to, what CLI11 recorded
+// (the value, or for a flag "true" or the text after its "="), and how
+// many leftovers came before it.
+struct Occurrence {
+    const OptionSpec* Spec;
+    std::string Result;
+    size_t LeftoversBefore;
+};
+
+// Sorts one leftover: a word that is no option, an option no spec names,
+// "--" and what follows it. A lone "-h" asks for help: CLI11 would read
+// "-hx" as "-h -x", where "-hx" is a word.
+bool SortLeftover(const std::string& word, bool& optionsEnded, ParsedArguments& parsed,
+                  std::string& error) {
+    if (optionsEnded) {
+        parsed.Positional.push_back(word);
+    } else if (word == "--") {
+        optionsEnded = true;
+    } else if (word == ShortHelp) {
+        parsed.Help = true;
+    } else if (LooksLikeLongOption(word)) {
+        error = "unknown option " + word.substr(0, word.find('='));
+        return false;
+    } else {
+        parsed.Positional.push_back(word);
+    }
+    return true;
+}
+
+// Takes one option given. A second one would silently win over the first,
+// and a script that builds its command line by appending would not see
+// which counts.
+bool TakeOccurrence(const Occurrence& occurrence, const OptionSpec* help, ParsedArguments& parsed,
+                    std::string& error) {
+    const std::string name = occurrence.Spec->Name;
+    if (occurrence.Spec == help) {
+        parsed.Help = true;
+        if (occurrence.Result != FlagGiven) {
+            error = "unknown option " + name;
+            return false;
+        }
+    } else if (parsed.Has(name)) {
+        error = name + " is given twice";
+        return false;
+    } else if (occurrence.Spec->TakesValue) {
+        parsed.Values[name] = occurrence.Result;
+    } else if (occurrence.Result != FlagGiven) {
+        error = name + " takes no value";
+        return false;
+    } else {
+        parsed.Flags.push_back(name);
+    }
+    return true;
+}
+
+// Goes through the leftovers and the options in the order they stood on
+// the command line; the first thing wrong is the one reported.
+bool SortInOrder(const std::vector<std::string>& leftovers,
+                 const std::vector<Occurrence>& occurrences, const OptionSpec* help,
+                 ParsedArguments& parsed, std::string& error) {
+    bool optionsEnded = false;
+    size_t next = 0;
+    for (size_t i = 0; i <= leftovers.size(); ++i) {
+        for (; next < occurrences.size() && occurrences[next].LeftoversBefore <= i; ++next) {
+            if (!TakeOccurrence(occurrences[next], help, parsed, error)) {
+                return false;
+            }
+        }
+        if (i < leftovers.size() && !SortLeftover(leftovers[i], optionsEnded, parsed, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool ParsedArguments::Has(const std::string& name) const {
     return Values.count(name) != 0 || std::find(Flags.begin(), Flags.end(), name) != Flags.end();
@@ -19,131 +162,52 @@ std::optional<std::string> ParsedArguments::Value(const std::string& name) const
     return found->second;
 }
 
-bool ParseArguments(const std::vector<std::string>& arguments,
-                    std::initializer_list<OptionSpec> specs, ParsedArguments& parsed,
-                    std::string& error) {
+bool ParseCommandArguments(const std::vector<std::string>& arguments,
+                           const std::vector<OptionSpec>& specs, ParsedArguments& parsed,
+                           std::string& error) {
     parsed = ParsedArguments{};
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-' ||
-            (argument[1] != '-' && argument != "-h")) {
-            // A lone "-" or a negative number is a positional argument.
-            parsed.Positional.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
-            parsed.Help = true;
-            continue;
-        }
-        const size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : specs) {
-            if (name == candidate.Name) {
-                spec = &candidate;
-            }
-        }
-        if (spec == nullptr) {
-            error = "unknown option " + name;
-            return false;
-        }
-        // A second one would silently win over the first, and a script that
-        // builds its command line by appending would not see which counts.
-        if (parsed.Has(name)) {
-            error = name + " is given twice";
-            return false;
-        }
+    CLI::App app;
+    // The commands print their own usage texts; the words and the unknown
+    // options are left over for SortInOrder.
+    app.set_help_flag();
+    app.allow_extras();
+    const OptionSpec help{HelpName, false};
+    const std::vector<const OptionSpec*> all = AndHelp(specs, help);
+    std::vector<Occurrence> occurrences;
+    for (const OptionSpec* spec : all) {
+        // Every option reports each time it is met, with the leftovers
+        // before it: that keeps the order of the whole command line.
+        CLI::Option* option = app.add_option(spec->Name, [&, spec](const CLI::results_t& results) {
+            occurrences.push_back(
+                {spec, results.empty() ? std::string() : results.back(), app.remaining_size()});
+            return true;
+        });
+        option->trigger_on_parse();
         if (!spec->TakesValue) {
-            if (equals != std::string::npos) {
-                error = name + " takes no value";
-                return false;
-            }
-            parsed.Flags.push_back(name);
-            continue;
-        }
-        if (equals != std::string::npos) {
-            parsed.Values[name] = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            parsed.Values[name] = arguments[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
+            option->expected(0);
         }
     }
-    return true;
-}
-
-bool ParseWholeNumber(const std::string& text, int64_t low, int64_t high, int64_t& value) {
-    if (text.empty() || text.size() > 20) {
+    std::vector<std::string> words = Cli11Arguments(arguments, all);
+    // CLI11 gives up only on an option that ends the command line without
+    // its value; what came before it is still sorted first.
+    bool valueMissing = false;
+    try {
+        app.parse(words);
+    } catch (const CLI::ArgumentMismatch&) {
+        valueMissing = true;
+    } catch (const CLI::ParseError& failure) {
+        // Nothing else is expected of the options declared here.
+        error = failure.what();
         return false;
     }
-    size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (start == text.size()) {
+    if (!SortInOrder(app.remaining(), occurrences, &help, parsed, error)) {
         return false;
     }
-    for (size_t i = start; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) {
+    if (valueMissing) {
+        const std::string& name = arguments.back();
+        error = name + (parsed.Has(name) ? " is given twice" : " needs a value");
         return false;
     }
-    value = parsed;
-    return true;
-}
-
-bool ParseSeconds(const std::string& text, double& seconds) {
-    if (text.empty() || text.size() > 20) {
-        return false;
-    }
-    bool digits = false;
-    bool point = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) {
-        return false;
-    }
-    const double parsed = std::strtod(text.c_str(), nullptr);
-    // Beyond a year a run is better left without a limit.
-    if (!(parsed > 0.0) || !std::isfinite(parsed) || parsed > 366.0 * 86400.0) {
-        return false;
-    }
-    seconds = parsed;
-    return true;
-}
-
-bool ParseClockMinute(const std::string& text, bool endOfDayAllowed, int32_t& secondOfDay) {
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon > 2 || text.size() - colon != 3) {
-        return false;
-    }
-    int64_t hour = 0;
-    int64_t minute = 0;
-    if (!ParseWholeNumber(text.substr(0, colon), 0, 24, hour) ||
-        !ParseWholeNumber(text.substr(colon + 1), 0, 59, minute) || text[0] == '-' ||
-        text[0] == '+' || text[colon + 1] == '-' || text[colon + 1] == '+') {
-        return false;
-    }
-    if (hour == 24 && (minute != 0 || !endOfDayAllowed)) {
-        return false;
-    }
-    secondOfDay = static_cast<int32_t>(hour * 3600 + minute * 60);
     return true;
 }
 

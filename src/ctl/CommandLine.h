@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,23 +23,15 @@ struct ParsedArguments {
     std::optional<std::string> Value(const std::string& name) const;
 };
 
-// Splits a command's arguments into options and positional arguments. An
-// option's value follows it ("--port /dev/ttyS0") or is joined with "="
-// ("--port=/dev/ttyS0"); "--" ends the options. An unknown option, an
-// option given twice, a missing value, or a value given to an option that
+// Splits a command's arguments (those after its name) into options and
+// positional arguments with CLI11. An option's value follows it ("--port
+// /dev/ttyS0") or is joined with "=" ("--port=/dev/ttyS0", "--port=" for an
+// empty one); "--" ends the options; a word with one dash ("-5", "-") is
+// positional, "-h" alone asks for help. An unknown option, an option given
+// twice (--help may be), a missing value, or a value given to an option that
 // takes none fails with a one-line reason.
-bool ParseArguments(const std::vector<std::string>& arguments,
-                    std::initializer_list<OptionSpec> specs, ParsedArguments& parsed,
-                    std::string& error);
-
-// A whole decimal number within low..high ("12", "-3"; not "12x", "", "1e3").
-bool ParseWholeNumber(const std::string& text, int64_t low, int64_t high, int64_t& value);
-
-// A positive number of seconds, whole or with a fraction ("10", "2.5").
-bool ParseSeconds(const std::string& text, double& seconds);
-
-// "HH:MM" as the second of the day it begins: 00:00 .. 23:59, and 24:00
-// (86400, the end of the day) when endOfDayAllowed.
-bool ParseClockMinute(const std::string& text, bool endOfDayAllowed, int32_t& secondOfDay);
+bool ParseCommandArguments(const std::vector<std::string>& arguments,
+                           const std::vector<OptionSpec>& specs, ParsedArguments& parsed,
+                           std::string& error);
 
 } // namespace vx30::ctl

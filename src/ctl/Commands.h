@@ -1,21 +1,40 @@
 #pragma once
 
 #include "ctl/CommandContext.h"
+#include "ctl/CommandLine.h"
 
 #include <string>
 #include <vector>
 
 namespace vx30::ctl {
 
-// The subcommands; each takes the arguments after its name and returns the
-// exit status (ExitCodes.h).
-int RunPorts(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunLog(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunPicture(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunParams(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunExport(const std::vector<std::string>& arguments, const CommandContext& context);
-int RunFrame(const std::vector<std::string>& arguments, const CommandContext& context);
+// One vx30ctl command: the name it is called by, its --help text, the
+// options it takes and what it does with them. A new command is one more
+// file with such a record and one more line in AllCommands.
+struct Command {
+    const char* Name;
+    const char* Usage;
+    std::vector<OptionSpec> Options;
+    // Runs with the arguments split and --help answered; returns the exit
+    // status (ExitCodes.h).
+    int (*Run)(const ParsedArguments& arguments, const CommandContext& context);
+};
+
+Command PortsCommand();
+Command MonitorCommand();
+Command LogCommand();
+Command PictureCommand();
+Command ParamsCommand();
+Command ExportCommand();
+Command FrameCommand();
+
+// Every command, in the order the main --help text lists them.
+std::vector<Command> AllCommands();
+
+// A command with the arguments after its name: a wrong command line is
+// complained about, --help prints the command's usage text.
+int RunCommand(const Command& command, const std::vector<std::string>& arguments,
+               const CommandContext& context);
 
 // vx30ctl with its arguments (argv without the program name).
 int RunVx30ctl(const std::vector<std::string>& arguments, const CommandContext& context);

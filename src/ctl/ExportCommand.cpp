@@ -3,6 +3,7 @@
 #include "ctl/CurveCsv.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
+#include "ctl/OptionValues.h"
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
 #include "platform/FileRead.h"
@@ -15,113 +16,178 @@
 
 namespace vx30::ctl {
 
-int RunExport(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
+namespace {
+
+struct ExportOptions {
+    std::string Path;
+    CurveCsvOptions Csv;
+    LanguageChoice Language;
+};
+
+// --item N or --all (the default).
+bool ReadItems(const ParsedArguments& arguments, std::vector<int>& items, std::string& error) {
+    const auto item = arguments.Value("--item");
+    if (!item) {
+        for (int all = 1; all <= CurveItemCount; ++all) {
+            items.push_back(all);
+        }
+        return true;
+    }
+    int64_t number = 0;
+    if (arguments.Has("--all")) {
+        error = "--item and --all exclude each other";
+        return false;
+    }
+    if (!ParseWholeNumber(*item, 1, CurveItemCount, number)) {
+        error = "--item takes a curve item from 1 to 8";
+        return false;
+    }
+    items.push_back(static_cast<int>(number));
+    return true;
+}
+
+// --from HH:MM and --to HH:MM.
+bool ReadSpan(const ParsedArguments& arguments, CurveCsvOptions& csv, std::string& error) {
+    if (const auto from = arguments.Value("--from");
+        from && !ParseClockMinute(*from, false, csv.FromSecond)) {
+        error = "--from takes a time HH:MM from 00:00 to 23:59";
+        return false;
+    }
+    if (const auto to = arguments.Value("--to"); to && !ParseClockMinute(*to, true, csv.ToSecond)) {
+        error = "--to takes a time HH:MM from 00:00 to 24:00";
+        return false;
+    }
+    if (csv.FromSecond >= csv.ToSecond) {
+        error = "--from must come before --to";
+        return false;
+    }
+    return true;
+}
+
+// The exit status when the command line is wrong.
+std::optional<int> ReadExportOptions(const ParsedArguments& arguments,
+                                     const CommandContext& context, ExportOptions& options) {
+    const std::vector<std::string>& words = arguments.Positional;
+    if (words.size() != 1) {
+        return UsageError(context, "export",
+                          words.empty() ? "give the day file to export"
+                                        : "unexpected argument " + words[1]);
+    }
+    options.Path = words[0];
     std::string error;
-    if (!ParseArguments(arguments,
-                        {{"--item", true},
-                         {"--all", false},
-                         {"--from", true},
-                         {"--to", true},
-                         {"--language", true},
-                         {"--lang", true}},
-                        parsed, error)) {
+    if (!ReadItems(arguments, options.Csv.Items, error) ||
+        !ReadSpan(arguments, options.Csv, error)) {
         return UsageError(context, "export", error);
     }
-    if (parsed.Help) {
-        return WriteOutput(context, ExportUsage) ? ExitSuccess : ExitFailure;
-    }
-    if (parsed.Positional.size() != 1) {
-        return UsageError(context, "export",
-                          parsed.Positional.empty()
-                              ? "give the day file to export"
-                              : "unexpected argument " + parsed.Positional[1]);
-    }
-    const std::string& path = parsed.Positional[0];
+    return ReadCommandLanguage(arguments, context, "export", options.Language);
+}
 
-    CurveCsvOptions options;
-    if (const auto item = parsed.Value("--item")) {
-        int64_t number = 0;
-        if (parsed.Has("--all")) {
-            return UsageError(context, "export", "--item and --all exclude each other");
-        }
-        if (!ParseWholeNumber(*item, 1, CurveItemCount, number)) {
-            return UsageError(context, "export", "--item takes a curve item from 1 to 8");
-        }
-        options.Items.push_back(static_cast<int>(number));
-    } else {
-        for (int item = 1; item <= CurveItemCount; ++item) {
-            options.Items.push_back(item);
-        }
-    }
-    if (const auto from = parsed.Value("--from");
-        from && !ParseClockMinute(*from, false, options.FromSecond)) {
-        return UsageError(context, "export", "--from takes a time HH:MM from 00:00 to 23:59");
-    }
-    if (const auto to = parsed.Value("--to");
-        to && !ParseClockMinute(*to, true, options.ToSecond)) {
-        return UsageError(context, "export", "--to takes a time HH:MM from 00:00 to 24:00");
-    }
-    if (options.FromSecond >= options.ToSecond) {
-        return UsageError(context, "export", "--from must come before --to");
-    }
-    LanguageChoice language;
-    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "export", language)) {
-        return *exit;
-    }
+// The day file as the export found it: all of it, a part (a file cut
+// short), or nothing, with the complaint why.
+struct LoadedDay {
+    std::unique_ptr<CurveRecord> Record = std::make_unique<CurveRecord>();
+    bool Whole = false;
+    int64_t Size = 0;
+    std::string Failure;
+};
 
-    uint64_t fileSize = 0;
+LoadedDay LoadDay(const std::string& path) {
+    LoadedDay day;
     {
         RegularFileReader dayFile;
         const FileReadResult opened = dayFile.Open(path);
         if (opened.Status == FileReadStatus::Missing) {
-            Complain(context, path + ": " + opened.Error);
-            return ExitFailure;
+            day.Failure = path + ": " + opened.Error;
+            return day;
         }
         if (opened.Status == FileReadStatus::Failed &&
             opened.Error.rfind("not a regular file", 0) == 0) {
-            Complain(context, path + ": not a day file");
-            return ExitFailure;
+            day.Failure = path + ": not a day file";
+            return day;
         }
-        fileSize = dayFile.Size(); // a file that cannot be opened says why below
+        // A file that cannot be opened says why when it is loaded below.
+        day.Size = static_cast<int64_t>(dayFile.Size());
     }
-    const auto record = std::make_unique<CurveRecord>();
     std::string reason;
-    switch (LoadRecordFile(path, *record, &reason)) {
+    switch (LoadRecordFile(path, *day.Record, &reason)) {
     case RecordFileLoad::Whole:
+        day.Whole = true;
         break;
     case RecordFileLoad::Short:
-        Complain(context, path + ": " + std::to_string(fileSize) + " bytes, not a whole day (" +
-                              std::to_string(CurveRecordSize) +
-                              "): only the seconds it holds in full are exported");
         break;
     case RecordFileLoad::Missing:
     case RecordFileLoad::Failed:
-        Complain(context, path + ": cannot be read: " + reason);
-        return ExitFailure;
+        day.Failure = path + ": cannot be read: " + reason;
+        break;
     }
+    return day;
+}
 
+std::vector<std::string> ColumnNames(const ExportOptions& options) {
     ItemTextGrid grid;
-    FillItemGridTexts(language, grid);
+    FillItemGridTexts(options.Language, grid);
     std::vector<std::string> columns;
-    for (int item : options.Items) {
+    for (int item : options.Csv.Items) {
         // The names come from the language file and may reach a terminal.
         columns.push_back(CurveColumnName(
             item, PrintableText(grid.Cells[CurveItem(item).ItemRow][ItemNameColumn])));
     }
+    return columns;
+}
+
+int WriteCsv(const ExportOptions& options, const CurveRecord& record,
+             const CommandContext& context) {
     int writeError = 0;
-    const bool written = WriteCurveCsv(*record, options, columns, [&](std::string_view text) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), context.Out) != text.size()) {
-            writeError = errno;
-            return false;
-        }
-        return true;
-    });
+    const bool written =
+        WriteCurveCsv(record, options.Csv, ColumnNames(options), [&](std::string_view text) {
+            if (!text.empty() &&
+                std::fwrite(text.data(), 1, text.size(), context.Out) != text.size()) {
+                writeError = errno;
+                return false;
+            }
+            return true;
+        });
     if (!written || std::fflush(context.Out) != 0) {
         ComplainOutputFailed(context, writeError != 0 ? writeError : errno);
         return ExitFailure;
     }
     return ExitSuccess;
+}
+
+int ReportExport(const ExportOptions& options, const LoadedDay& day,
+                 const CommandContext& context) {
+    if (!day.Failure.empty()) {
+        Complain(context, day.Failure);
+        return ExitFailure;
+    }
+    if (!day.Whole) {
+        Complain(context, options.Path + ": " + std::to_string(day.Size) +
+                              " bytes, not a whole day (" + std::to_string(CurveRecordSize) +
+                              "): only the seconds it holds in full are exported");
+    }
+    return WriteCsv(options, *day.Record, context);
+}
+
+int RunExport(const ParsedArguments& arguments, const CommandContext& context) {
+    ExportOptions options;
+    if (const std::optional<int> exit = ReadExportOptions(arguments, context, options)) {
+        return *exit;
+    }
+    return ReportExport(options, LoadDay(options.Path), context);
+}
+
+} // namespace
+
+Command ExportCommand() {
+    return {"export",
+            ExportUsage,
+            {{"--item", true},
+             {"--all", false},
+             {"--from", true},
+             {"--to", true},
+             {"--language", true},
+             {"--lang", true}},
+            RunExport};
 }
 
 } // namespace vx30::ctl

@@ -6,19 +6,13 @@
 
 namespace vx30::ctl {
 
-int RunFrame(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
-    std::string error;
-    if (!ParseArguments(arguments, {}, parsed, error)) {
-        return UsageError(context, "frame", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, FrameUsage) ? ExitSuccess : ExitFailure;
-    }
-    if (parsed.Positional.size() != 1) {
+namespace {
+
+int RunFrame(const ParsedArguments& arguments, const CommandContext& context) {
+    if (arguments.Positional.size() != 1) {
         return UsageError(context, "frame", "give the frame as one hexadecimal text");
     }
-    const TypedFrame frame = BuildTypedFrame(parsed.Positional[0]);
+    const TypedFrame frame = BuildTypedFrame(arguments.Positional[0]);
     if (!frame.Accepted) {
         return UsageError(context, "frame", frame.MemoLine);
     }
@@ -34,6 +28,12 @@ int RunFrame(const std::vector<std::string>& arguments, const CommandContext& co
     }
     line += '\n';
     return WriteOutput(context, line) ? ExitSuccess : ExitFailure;
+}
+
+} // namespace
+
+Command FrameCommand() {
+    return {"frame", FrameUsage, {}, RunFrame};
 }
 
 } // namespace vx30::ctl

@@ -1,6 +1,7 @@
 #include "ctl/LanguageChoice.h"
 
 #include "ctl/ExitCodes.h"
+#include "ctl/OptionValues.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 

@@ -7,6 +7,12 @@
 
 namespace vx30::ctl {
 
+SessionSetup ToolSessionSetup(const std::string& programFolder) {
+    SessionSetup setup;
+    setup.ProgramFolder = programFolder;
+    return setup;
+}
+
 LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
                        const CommandContext& context, int64_t limitMs) {
     ProgramState& state = session.State();

@@ -5,6 +5,10 @@
 
 namespace vx30::ctl {
 
+// The session of one command: the system clock, the port it opens itself,
+// the day files' Record folder in programFolder.
+SessionSetup ToolSessionSetup(const std::string& programFolder);
+
 enum class LinkStartEnd {
     Polling,    // connected: identity read, polling
     PortFailed, // the port could not be opened, or it went away

@@ -3,8 +3,9 @@
 #include "ctl/DateTimeText.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/ToolEvents.h"
+#include "ctl/LinkStart.h"
 #include "ctl/TickLoop.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
@@ -30,59 +31,41 @@ private:
     std::string path_;
 };
 
-} // namespace
+struct LogOptions {
+    LinkOptions Link;
+    std::string Folder; // holds the Record folder
+    LanguageChoice Language;
+};
 
-int RunLog(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
+// The exit status when the command line is wrong.
+std::optional<int> ReadLogOptions(const ParsedArguments& arguments, const CommandContext& context,
+                                  LogOptions& options) {
+    if (!arguments.Positional.empty()) {
+        return UsageError(context, "log", "unexpected argument " + arguments.Positional[0]);
+    }
     std::string error;
-    if (!ParseArguments(arguments, {{"--port", true}, {"--slave", true}, {"--dir", true}}, parsed,
-                        error)) {
+    if (!ReadLinkOptions(arguments, options.Link, error)) {
         return UsageError(context, "log", error);
     }
-    if (parsed.Help) {
-        return WriteOutput(context, LogUsage) ? ExitSuccess : ExitFailure;
-    }
-    if (!parsed.Positional.empty()) {
-        return UsageError(context, "log", "unexpected argument " + parsed.Positional[0]);
-    }
-    LinkOptions link;
-    if (!ReadLinkOptions(parsed, link, error)) {
-        return UsageError(context, "log", error);
-    }
-    const std::string folder = parsed.Value("--dir").value_or(context.ProgramFolder);
-    if (folder.empty()) {
+    options.Folder = arguments.Value("--dir").value_or(context.ProgramFolder);
+    if (options.Folder.empty()) {
         return UsageError(context, "log", "--dir needs a folder");
     }
-    // As the program does at start.
-    if (!CreateRecordFolder(folder)) {
-        Complain(context, "cannot make the folder " + RecordFolderPath(folder) + ": " +
-                              std::strerror(errno));
-        return ExitFailure;
-    }
-
-    LinkSession session({folder});
-    ToolEvents events(session);
-    session.State().SlaveAddress = link.SlaveAddress;
     // The item names, to name an item the controller leaves out.
-    LanguageChoice language;
-    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "log", language)) {
-        return *exit;
-    }
-    FillItemGridTexts(language, session.State().ItemTexts);
-    // A note may name the controller's bar code: one clean line each.
-    const auto note = [&](const std::string& line) {
-        std::fprintf(context.Err, "%s %s\n", DateTimeText(session.TimeSource().Now(), ' ').c_str(),
-                     PrintableText(line).c_str());
-        std::fflush(context.Err);
-    };
-    if (!session.OpenPort(link.PortPath, error)) {
-        Complain(context, error);
-        return ExitLinkFailed;
-    }
-    SerialPortReopener reopener(session, link.PortPath);
-    UnattendedLog log(session, events, reopener, note);
-    log.Start();
+    return ReadCommandLanguage(arguments, context, "log", options.Language);
+}
 
+// A line for a person on stderr, after the time. It may name the
+// controller's bar code: one clean line each.
+void Note(const LinkSession& session, const CommandContext& context, const std::string& line) {
+    std::fprintf(context.Err, "%s %s\n", DateTimeText(session.TimeSource().Now(), ' ').c_str(),
+                 PrintableText(line).c_str());
+    std::fflush(context.Err);
+}
+
+// The link's tick every 10 ms and the recorder's every 500 ms, until a
+// stop signal.
+void RunTicks(UnattendedLog& log) {
     using SteadyClock = std::chrono::steady_clock;
     auto nextRecordTick = SteadyClock::now() + std::chrono::milliseconds(RecordPeriodMs);
     RunPeriods(
@@ -99,27 +82,85 @@ int RunLog(const std::vector<std::string>& arguments, const CommandContext& cont
             return false;
         },
         -1);
+}
 
-    const int32_t seconds = log.RecordedSeconds();
-    if (!log.Stop()) {
-        Complain(context, "the day file " + session.State().RecordFileName +
-                              " could not be saved (" +
-                              session.State().SaveError +
-                              "); its last samples are lost");
+// How the log ended: the port would not open, or it ran until stopped.
+struct LogOutcome {
+    bool PortOpened = false;
+    std::string PortError; // why not
+    int32_t RecordedSeconds = 0;
+    bool Saved = false;
+    bool OnlyUnreadableDayFiles = false;
+};
+
+LogOutcome RecordUntilStopped(LinkSession& session, ToolEvents& events, const LogOptions& options,
+                              const CommandContext& context) {
+    LogOutcome outcome;
+    outcome.PortOpened = session.OpenPort(options.Link.PortPath, outcome.PortError);
+    if (!outcome.PortOpened) {
+        return outcome;
+    }
+    SerialPortReopener reopener(session, options.Link.PortPath);
+    UnattendedLog log(session, events, reopener,
+                      [&](const std::string& line) { Note(session, context, line); });
+    log.Start();
+    RunTicks(log);
+    outcome.RecordedSeconds = log.RecordedSeconds();
+    outcome.Saved = log.Stop();
+    outcome.OnlyUnreadableDayFiles = log.OnlyUnreadableDayFiles();
+    return outcome;
+}
+
+int ReportLog(const LogOutcome& outcome, const LinkSession& session,
+              const CommandContext& context) {
+    const ProgramState& state = session.State();
+    if (!outcome.PortOpened) {
+        Complain(context, outcome.PortError);
+        return ExitLinkFailed;
+    }
+    if (!outcome.Saved) {
+        Complain(context, "the day file " + state.RecordFileName + " could not be saved (" +
+                              state.SaveError + "); its last samples are lost");
         return ExitFailure;
     }
-    if (log.OnlyUnreadableDayFiles()) {
-        Complain(context, "nothing was recorded: the day file " + session.State().RecordFileName +
+    if (outcome.OnlyUnreadableDayFiles) {
+        Complain(context, "nothing was recorded: the day file " + state.RecordFileName +
                               " could not be read; it is left as it is");
         return ExitFailure;
     }
-    if (!session.State().RecordFileName.empty()) {
-        note("stopped; " + session.State().RecordFileName + " holds " + std::to_string(seconds) +
-             " recorded seconds");
+    if (!state.RecordFileName.empty()) {
+        Note(session, context,
+             "stopped; " + state.RecordFileName + " holds " +
+                 std::to_string(outcome.RecordedSeconds) + " recorded seconds");
     } else {
-        note("stopped before recording began");
+        Note(session, context, "stopped before recording began");
     }
     return ExitSuccess;
+}
+
+int RunLog(const ParsedArguments& arguments, const CommandContext& context) {
+    LogOptions options;
+    if (const std::optional<int> exit = ReadLogOptions(arguments, context, options)) {
+        return *exit;
+    }
+    // As the program does at start.
+    if (!CreateRecordFolder(options.Folder)) {
+        Complain(context, "cannot make the folder " + RecordFolderPath(options.Folder) + ": " +
+                              std::strerror(errno));
+        return ExitFailure;
+    }
+    LinkSession session(ToolSessionSetup(options.Folder));
+    ToolEvents events(session);
+    session.State().SlaveAddress = options.Link.SlaveAddress;
+    FillItemGridTexts(options.Language, session.State().ItemTexts);
+    const LogOutcome outcome = RecordUntilStopped(session, events, options, context);
+    return ReportLog(outcome, session, context);
+}
+
+} // namespace
+
+Command LogCommand() {
+    return {"log", LogUsage, {{"--port", true}, {"--slave", true}, {"--dir", true}}, RunLog};
 }
 
 } // namespace vx30::ctl

@@ -6,15 +6,14 @@
 #include "ctl/LinkStart.h"
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
+#include "ctl/OptionValues.h"
 #include "ctl/TickLoop.h"
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "platform/Console.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace vx30::ctl {
 
@@ -34,67 +33,89 @@ int64_t MillisecondsLeft(SteadyClock::time_point start, double seconds) {
     return limit > used ? limit - used : 0;
 }
 
-} // namespace
+struct MonitorOptions {
+    LinkOptions Link;
+    double Seconds = 0.0; // 0: until stopped
+    bool Json = false;
+    LanguageChoice Language;
+};
 
-int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& context) {
-    const auto start = SteadyClock::now();
-    ParsedArguments parsed;
+// The exit status when the command line is wrong.
+std::optional<int> ReadMonitorOptions(const ParsedArguments& arguments,
+                                      const CommandContext& context, MonitorOptions& options) {
+    if (!arguments.Positional.empty()) {
+        return UsageError(context, "monitor", "unexpected argument " + arguments.Positional[0]);
+    }
     std::string error;
-    if (!ParseArguments(arguments,
-                        {{"--port", true},
-                         {"--slave", true},
-                         {"--seconds", true},
-                         {"--format", true},
-                         {"--language", true},
-                         {"--lang", true}},
-                        parsed, error)) {
+    if (!ReadLinkOptions(arguments, options.Link, error)) {
         return UsageError(context, "monitor", error);
     }
-    if (parsed.Help) {
-        return WriteOutput(context, MonitorUsage) ? ExitSuccess : ExitFailure;
-    }
-    if (!parsed.Positional.empty()) {
-        return UsageError(context, "monitor", "unexpected argument " + parsed.Positional[0]);
-    }
-    LinkOptions link;
-    if (!ReadLinkOptions(parsed, link, error)) {
-        return UsageError(context, "monitor", error);
-    }
-    double seconds = 0.0;
-    if (const auto text = parsed.Value("--seconds"); text && !ParseSeconds(*text, seconds)) {
+    if (const auto text = arguments.Value("--seconds");
+        text && !ParseSeconds(*text, options.Seconds)) {
         return UsageError(context, "monitor", "--seconds takes a positive number of seconds");
     }
-    const std::string format = parsed.Value("--format").value_or("text");
+    const std::string format = arguments.Value("--format").value_or("text");
     if (format != "text" && format != "json") {
         return UsageError(context, "monitor", "--format is text or json");
     }
-    LanguageChoice language;
-    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "monitor", language)) {
-        return *exit;
+    options.Json = format == "json";
+    return ReadCommandLanguage(arguments, context, "monitor", options.Language);
+}
+
+// Shows one block a poll cycle: a JSON line, or the text block, redrawn in
+// place on a terminal and one after the other elsewhere.
+struct CycleOutput {
+    bool Json = false;
+    bool Terminal = false;
+    int64_t BlocksShown = 0;
+    std::string Block;
+};
+
+bool ShowCycle(CycleOutput& output, const ProgramState& state, const LocalDateTime& now,
+               const CommandContext& context) {
+    output.Block.clear();
+    if (output.Json) {
+        output.Block = MonitorJsonLine(state, now);
+        output.Block += '\n';
+    } else {
+        if (output.Terminal) {
+            output.Block += ClearScreenAndHome;
+        } else if (output.BlocksShown > 0) {
+            output.Block += '\n';
+        }
+        AppendMonitorText(output.Block, state, now);
     }
+    ++output.BlocksShown;
+    return WriteOutput(context, output.Block);
+}
 
-    LinkSession session({context.ProgramFolder});
-    ToolEvents events(session);
-    ProgramState& state = session.State();
-    state.LanguageIndex = language.LanguageIndex;
-    FillItemGridTexts(language, state.ItemTexts);
+// How the watch ended.
+struct MonitorOutcome {
+    LinkStartEnd Start = LinkStartEnd::Polling;
+    LoopEnd End = LoopEnd::Done;
+    std::string Failure; // the link's, read before the disconnect
+    bool PortLost = false;
+    std::string PortLoss;
+    bool OutputFailed = false;
+    int64_t BlocksShown = 0;
+};
 
-    switch (StartLink(session, link, context, MillisecondsLeft(start, seconds))) {
-    case LinkStartEnd::Polling:
-        break;
-    case LinkStartEnd::Stopped:
-        return ExitSuccess;
-    default:
-        return ExitLinkFailed;
+// Connects and shows every poll cycle that has been read in full, until the
+// time is up, a stop signal comes, the link fails or the output is refused.
+MonitorOutcome WatchCycles(LinkSession& session, const MonitorOptions& options,
+                           SteadyClock::time_point start, const CommandContext& context) {
+    MonitorOutcome outcome;
+    outcome.Start =
+        StartLink(session, options.Link, context, MillisecondsLeft(start, options.Seconds));
+    if (outcome.Start != LinkStartEnd::Polling) {
+        return outcome;
     }
-
-    const bool json = format == "json";
-    const bool terminal = !json && IsTerminal(context.Out);
-    std::string block;
+    const ProgramState& state = session.State();
+    CycleOutput output;
+    output.Json = options.Json;
+    output.Terminal = !options.Json && IsTerminal(context.Out);
     int32_t cycleStart = state.CycleStartTime;
-    int64_t blocksShown = 0;
-    bool outputFailed = false;
-    const LoopEnd end = RunPeriods(
+    outcome.End = RunPeriods(
         [&] {
             session.TickLink();
             if (session.PortLost()) {
@@ -108,48 +129,67 @@ int RunMonitor(const std::vector<std::string>& arguments, const CommandContext& 
             }
             // A new cycle began: the one before it has been read in full.
             cycleStart = state.CycleStartTime;
-            block.clear();
-            const LocalDateTime now = session.TimeSource().Now();
-            if (json) {
-                AppendMonitorJson(block, state, now);
-                block += '\n';
-            } else {
-                if (terminal) {
-                    block += ClearScreenAndHome;
-                } else if (blocksShown > 0) {
-                    block += '\n';
-                }
-                AppendMonitorText(block, state, now);
-            }
-            ++blocksShown;
-            if (!WriteOutput(context, block)) {
-                outputFailed = true;
-                return true;
-            }
-            return false;
+            outcome.OutputFailed = !ShowCycle(output, state, session.TimeSource().Now(), context);
+            return outcome.OutputFailed;
         },
-        MillisecondsLeft(start, seconds));
-
-    // The link's failure is read where it stands, before the disconnect.
-    const std::string failure = LinkFailureText(state);
-    const bool portLost = session.PortLost();
+        MillisecondsLeft(start, options.Seconds));
+    outcome.BlocksShown = output.BlocksShown;
+    outcome.Failure = LinkFailureText(state);
+    outcome.PortLost = session.PortLost();
     EndLink(session);
-    if (outputFailed) {
+    outcome.PortLoss = session.PortLossText();
+    return outcome;
+}
+
+int ReportMonitor(const MonitorOutcome& outcome, const MonitorOptions& options,
+                  const CommandContext& context) {
+    // StartLink has told what went wrong.
+    if (outcome.Start != LinkStartEnd::Polling) {
+        return outcome.Start == LinkStartEnd::Stopped ? ExitSuccess : ExitLinkFailed;
+    }
+    if (outcome.OutputFailed) {
         return ExitFailure;
     }
-    if (portLost) {
-        Complain(context, session.PortLossText());
+    if (outcome.PortLost) {
+        Complain(context, outcome.PortLoss);
         return ExitLinkFailed;
     }
-    if (end == LoopEnd::Done) {
-        Complain(context, link.PortPath + ": " + failure);
+    if (outcome.End == LoopEnd::Done) {
+        Complain(context, options.Link.PortPath + ": " + outcome.Failure);
         return ExitLinkFailed;
     }
-    if (end == LoopEnd::TimedOut && blocksShown == 0) {
-        Complain(context, link.PortPath + ": no poll cycle completed in the time given");
+    if (outcome.End == LoopEnd::TimedOut && outcome.BlocksShown == 0) {
+        Complain(context, options.Link.PortPath + ": no poll cycle completed in the time given");
         return ExitLinkFailed;
     }
     return ExitSuccess;
+}
+
+int RunMonitor(const ParsedArguments& arguments, const CommandContext& context) {
+    const auto start = SteadyClock::now();
+    MonitorOptions options;
+    if (const std::optional<int> exit = ReadMonitorOptions(arguments, context, options)) {
+        return *exit;
+    }
+    LinkSession session(ToolSessionSetup(context.ProgramFolder));
+    ToolEvents events(session);
+    session.State().LanguageIndex = options.Language.LanguageIndex;
+    FillItemGridTexts(options.Language, session.State().ItemTexts);
+    return ReportMonitor(WatchCycles(session, options, start, context), options, context);
+}
+
+} // namespace
+
+Command MonitorCommand() {
+    return {"monitor",
+            MonitorUsage,
+            {{"--port", true},
+             {"--slave", true},
+             {"--seconds", true},
+             {"--format", true},
+             {"--language", true},
+             {"--lang", true}},
+            RunMonitor};
 }
 
 } // namespace vx30::ctl

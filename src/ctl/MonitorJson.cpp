@@ -1,7 +1,6 @@
 #include "ctl/MonitorJson.h"
 
 #include "ctl/DateTimeText.h"
-#include "ctl/JsonText.h"
 #include "protocol/FmiText.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"
@@ -13,107 +12,64 @@ namespace vx30::ctl {
 
 namespace {
 
-void AppendField(std::string& out, const char* name) {
-    out += '"';
-    out += name;
-    out += "\":";
-}
-
-void AppendBool(std::string& out, bool value) {
-    out += value ? "true" : "false";
-}
-
-void AppendItems(std::string& out, const ItemTextGrid& grid) {
-    out += '[';
+JsonDocument ItemsJson(const ItemTextGrid& grid) {
+    JsonDocument items = JsonDocument::array();
     for (int row = 1; row <= ItemRowCount; ++row) {
-        if (row > 1) {
-            out += ',';
-        }
-        out += "{\"row\":";
-        out += std::to_string(row);
-        out += ",\"spn\":";
-        out += std::to_string(ItemRowTable[row - 1]);
-        out += ",\"name\":";
-        AppendJsonString(out, grid.Cells[row][ItemNameColumn]);
-        out += ",\"value\":";
-        AppendJsonString(out, grid.Cells[row][ItemValueColumn]);
-        out += ",\"unit\":";
-        AppendJsonString(out, ItemUnitText(row));
-        out += '}';
+        items.push_back({{"row", row},
+                         {"spn", ItemRowTable[row - 1]},
+                         {"name", grid.Cells[row][ItemNameColumn]},
+                         {"value", grid.Cells[row][ItemValueColumn]},
+                         {"unit", ItemUnitText(row)}});
     }
-    out += ']';
+    return items;
 }
 
-void AppendAdtc(std::string& out, const ProgramState& state) {
+JsonDocument AdtcRowJson(int number, const AdtcGridRow& row, const AdtcRecord& record,
+                         uint8_t languageIndex) {
     static constexpr const char* LampNames[AdtcLampCount] = {"protect", "amber", "red", "mil"};
-    out += '[';
-    bool first = true;
+    JsonDocument lamps = JsonDocument::object();
+    for (int lamp = 0; lamp < AdtcLampCount; ++lamp) {
+        lamps[LampNames[lamp]] = row.Lamps[lamp];
+    }
+    return {{"no", number},
+            {"spn", static_cast<int32_t>(record.Spn)},
+            {"fmi", record.Fmi},
+            {"occurrences", record.OccurrenceCount},
+            {"lamps", std::move(lamps)},
+            // The hours as the page shows them, with "." whatever the
+            // program's separator.
+            {"engine_hours", JsonNumberAsWritten(AdtcHoursText(record, "."))},
+            {"spn_text", row.SpnLine},
+            {"fmi_text", FmiText(record.Fmi, languageIndex)}};
+}
+
+JsonDocument AdtcJson(const ProgramState& state) {
+    JsonDocument rows = JsonDocument::array();
     AdtcGridRow row;
     for (int r = 1; r < AdtcGridRows; ++r) {
-        if (!BuildAdtcGridRow(row, state, state.ItemTexts, state.LanguageIndex, r)) {
-            continue;
+        if (BuildAdtcGridRow(row, state, state.ItemTexts, state.LanguageIndex, r)) {
+            rows.push_back(
+                AdtcRowJson(r, row, state.AdtcList[row.EntryIndex].record, state.LanguageIndex));
         }
-        const AdtcRecord& record = state.AdtcList[row.EntryIndex].record;
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        out += "{\"no\":";
-        out += std::to_string(r);
-        out += ",\"spn\":";
-        out += std::to_string(static_cast<int32_t>(record.Spn));
-        out += ",\"fmi\":";
-        out += std::to_string(record.Fmi);
-        out += ",\"occurrences\":";
-        out += std::to_string(record.OccurrenceCount);
-        out += ",\"lamps\":{";
-        for (int lamp = 0; lamp < AdtcLampCount; ++lamp) {
-            if (lamp > 0) {
-                out += ',';
-            }
-            AppendField(out, LampNames[lamp]);
-            AppendBool(out, row.Lamps[lamp]);
-        }
-        out += "},\"engine_hours\":";
-        // The general number format never needs an exponent here, so the
-        // hours text is a JSON number as it stands.
-        out += AdtcHoursText(record, ".");
-        out += ",\"spn_text\":";
-        AppendJsonString(out, row.SpnLine);
-        out += ",\"fmi_text\":";
-        AppendJsonString(out, FmiText(record.Fmi, state.LanguageIndex));
-        out += '}';
     }
-    out += ']';
+    return rows;
 }
 
 } // namespace
 
-void AppendMonitorJson(std::string& out, const ProgramState& state, const LocalDateTime& time) {
-    out += '{';
-    AppendField(out, "time");
-    AppendJsonString(out, DateTimeText(time, 'T'));
-    out += ',';
-    AppendField(out, "identity");
-    out += '{';
-    AppendField(out, "firmware");
-    AppendJsonString(out, state.Identity.FirmwareVersion);
-    out += ',';
-    AppendField(out, "barcode");
-    AppendJsonString(out, state.Identity.BarcodeNo);
-    out += ',';
-    AppendField(out, "address");
-    AppendJsonString(out, state.Identity.DeviceAddress);
-    out += "},";
-    AppendField(out, "items");
-    AppendItems(out, state.ItemTexts);
-    out += ',';
-    AppendField(out, "adtc");
-    AppendAdtc(out, state);
-    out += ',';
-    AppendField(out, "alert");
-    out += std::to_string(ParameterValue(state, ParameterId::AdtcAlert));
-    out += '}';
+JsonDocument MonitorValuesJson(const ProgramState& state, const LocalDateTime& time) {
+    return {{"time", DateTimeText(time, 'T')},
+            {"identity",
+             {{"firmware", state.Identity.FirmwareVersion},
+              {"barcode", state.Identity.BarcodeNo},
+              {"address", state.Identity.DeviceAddress}}},
+            {"items", ItemsJson(state.ItemTexts)},
+            {"adtc", AdtcJson(state)},
+            {"alert", ParameterValue(state, ParameterId::AdtcAlert)}};
+}
+
+std::string MonitorJsonLine(const ProgramState& state, const LocalDateTime& time) {
+    return JsonText(MonitorValuesJson(state, time));
 }
 
 } // namespace vx30::ctl

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "session/ProgramState.h"
+#include "ctl/JsonText.h"
 #include "platform/Clock.h"
+#include "session/ProgramState.h"
 
 #include <string>
 
 namespace vx30::ctl {
 
-// One line of `monitor --format json` (without its newline): what the item
-// list, the trouble code page and the information page show at this moment.
+// What the item list, the trouble code page and the information page show
+// at this moment, with the field names every reader of the values knows
+// (`monitor --format json` writes it, one line a poll cycle):
 //   {"time":"2024-06-12T14:30:05",
 //    "identity":{"firmware":..,"barcode":..,"address":..},
 //    "items":[{"row":1,"spn":51,"name":..,"value":"39.2","unit":"%"}, .. 67 rows],
@@ -18,6 +20,10 @@ namespace vx30::ctl {
 //    "alert":0}
 // Item values are the item list's texts ("" while none has come); the
 // trouble codes are the page's rows, newest first; alert is parameter 29.
-void AppendMonitorJson(std::string& out, const ProgramState& state, const LocalDateTime& time);
+// Write it with JsonText.
+JsonDocument MonitorValuesJson(const ProgramState& state, const LocalDateTime& time);
+
+// One line of `monitor --format json`, without its newline.
+std::string MonitorJsonLine(const ProgramState& state, const LocalDateTime& time);
 
 } // namespace vx30::ctl

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/ProgramState.h"
 #include "platform/Clock.h"
+#include "session/ProgramState.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ctl/ParameterAssignments.h"
 
-#include "ctl/CommandLine.h"
+#include "ctl/OptionValues.h"
 #include "ctl/ParameterTable.h"
 #include "protocol/LiveTables.h"
 

@@ -1,6 +1,6 @@
 #include "ctl/ParameterTable.h"
 
-#include "ctl/CommandLine.h"
+#include "ctl/OptionValues.h"
 #include "link/ParameterUnits.h"
 #include "protocol/ProtocolConstants.h"
 

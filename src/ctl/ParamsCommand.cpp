@@ -1,21 +1,13 @@
 #include "ctl/Commands.h"
 
 #include "ctl/ExitCodes.h"
-#include "ctl/JsonText.h"
 #include "ctl/LanguageChoice.h"
-#include "ctl/LinkFailure.h"
 #include "ctl/LinkStart.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/ParameterAssignments.h"
-#include "ctl/ParameterTable.h"
-#include "ctl/StopSignal.h"
-#include "ctl/TextWidth.h"
-#include "ctl/TickLoop.h"
+#include "ctl/ParameterListing.h"
+#include "ctl/ParameterWrite.h"
+#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
-#include "link/LinkStates.h"
-#include "link/ParameterTransfer.h"
-#include "link/ParameterUnits.h"
-#include "views/PrintableText.h"
 
 #include <optional>
 
@@ -23,82 +15,52 @@ namespace vx30::ctl {
 
 namespace {
 
-// Longest an Up Load may take: each of its four steps gives up after three
-// tries of a second, and a controller that never confirms leaving its test
-// mode would keep the link in the write for ever.
-constexpr int64_t WriteLimitMs = 30000;
-// After a stop signal during a write: time to leave the test mode.
-constexpr int64_t LeaveTestModeGraceMs = 5000;
+struct ParamsOptions {
+    bool Reading = true;
+    std::vector<ParameterAssignment> Assignments; // for a write
+    bool Json = false;
+    LinkOptions Link;
+    LanguageChoice Language;
+};
 
-std::string MeaningText(const ParameterMeaning& meaning, int32_t value) {
-    std::string text = ParameterValueText(meaning, value);
-    const bool plainNumber = text == std::to_string(value);
-    if (meaning.Unit[0] != '\0') {
-        text += ' ';
-        text += meaning.Unit;
-    } else if (plainNumber) {
-        text.clear();
+// read, or write and its ID=VALUE words.
+bool ReadWords(const std::vector<std::string>& words, ParamsOptions& options, std::string& error) {
+    if (words.empty() || (words[0] != "read" && words[0] != "write")) {
+        error = "say read or write";
+        return false;
     }
-    return text;
+    options.Reading = words[0] == "read";
+    if (options.Reading && words.size() > 1) {
+        error = "unexpected argument " + words[1];
+        return false;
+    }
+    if (!options.Reading && words.size() < 2) {
+        error = "write needs at least one ID=VALUE";
+        return false;
+    }
+    return options.Reading ||
+           ParseParameterAssignments({words.begin() + 1, words.end()}, options.Assignments, error);
 }
 
-void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id,
-                         const LanguageChoice& language) {
-    const ParameterMeaning& meaning = MeaningOf(id);
-    const int32_t value = state.ParameterList[id - 1].value;
-    AppendRightAligned(out, std::to_string(id), 3);
-    out += "  ";
-    AppendPadded(out, PrintableText(ParameterName(meaning, language)), 30);
-    AppendRightAligned(out, std::to_string(value), 11);
-    const std::string text = PrintableText(MeaningText(meaning, value));
-    if (!text.empty()) {
-        out += "  ";
-        out += text;
+// The exit status when the command line is wrong.
+std::optional<int> ReadParamsOptions(const ParsedArguments& arguments,
+                                     const CommandContext& context, ParamsOptions& options) {
+    std::string error;
+    if (!ReadWords(arguments.Positional, options, error)) {
+        return UsageError(context, "params", error);
     }
-    out += '\n';
-}
-
-std::string ParametersText(const ProgramState& state, const LanguageChoice& language) {
-    std::string out = "VX-30  firmware " + PrintableText(state.Identity.FirmwareVersion) +
-                      "  bar code " + PrintableText(state.Identity.BarcodeNo) + "  address " +
-                      PrintableText(state.Identity.DeviceAddress) + "\n";
-    out += " ID  ";
-    AppendPadded(out, "Name", 30);
-    AppendRightAligned(out, "Value", 11);
-    out += "  Meaning\n";
-    for (int32_t id = 1; id <= ParameterCount; ++id) {
-        AppendParameterLine(out, state, id, language);
+    const std::string format = arguments.Value("--format").value_or("text");
+    if (format != "text" && format != "json") {
+        return UsageError(context, "params", "--format is text or json");
     }
-    return out;
-}
-
-std::string ParametersJson(const ProgramState& state, const LanguageChoice& language) {
-    std::string out = "{\"identity\":{\"firmware\":";
-    AppendJsonString(out, state.Identity.FirmwareVersion);
-    out += ",\"barcode\":";
-    AppendJsonString(out, state.Identity.BarcodeNo);
-    out += ",\"address\":";
-    AppendJsonString(out, state.Identity.DeviceAddress);
-    out += "},\"parameters\":[";
-    for (int32_t id = 1; id <= ParameterCount; ++id) {
-        const ParameterMeaning& meaning = MeaningOf(id);
-        const int32_t value = state.ParameterList[id - 1].value;
-        out += id == 1 ? "{\"id\":" : ",{\"id\":";
-        out += std::to_string(id);
-        out += ",\"name\":";
-        AppendJsonString(out, ParameterName(meaning, language));
-        out += ",\"value\":";
-        out += std::to_string(value);
-        out += ",\"text\":";
-        AppendJsonString(out, ParameterValueText(meaning, value));
-        out += ",\"unit\":";
-        AppendJsonString(out, meaning.Unit);
-        out += ",\"writable\":";
-        out += meaning.Writable ? "true" : "false";
-        out += '}';
+    if (!options.Reading && arguments.Has("--format")) {
+        return UsageError(context, "params", "--format belongs to params read");
     }
-    out += "]}\n";
-    return out;
+    options.Json = format == "json";
+    if (!ReadLinkOptions(arguments, options.Link, error)) {
+        return UsageError(context, "params", error);
+    }
+    return ReadCommandLanguage(arguments, context, "params", options.Language);
 }
 
 // Connects and waits until the link polls; the exit code when it never got
@@ -117,89 +79,30 @@ std::optional<int> ConnectForParameters(LinkSession& session, const LinkOptions&
     return std::nullopt;
 }
 
-int ReadParameters(LinkSession& session, const LinkOptions& link, const std::string& format,
-                   const LanguageChoice& language, const CommandContext& context) {
-    if (const std::optional<int> exit = ConnectForParameters(session, link, context)) {
+int ReadParameters(LinkSession& session, const ParamsOptions& options,
+                   const CommandContext& context) {
+    if (const std::optional<int> exit = ConnectForParameters(session, options.Link, context)) {
         return *exit;
     }
     // Polling is only reached once all 32 parameters have come.
     EndLink(session);
     const ProgramState& state = session.State();
-    const std::string out =
-        format == "json" ? ParametersJson(state, language) : ParametersText(state, language);
+    const std::string out = options.Json ? ParametersJson(state, options.Language)
+                                         : ParametersText(state, options.Language);
     return WriteOutput(context, out) ? ExitSuccess : ExitFailure;
 }
 
-int WriteParameters(LinkSession& session, const LinkOptions& link,
-                    const std::vector<ParameterAssignment>& assignments,
-                    const LanguageChoice& language, const CommandContext& context) {
-    if (const std::optional<int> exit = ConnectForParameters(session, link, context)) {
-        return *exit;
-    }
-    ProgramState& state = session.State();
-    // The window's controls hold what the controller reported; the given
-    // parameters change on top of that, so only they differ and go out.
-    std::string startEngineHours;
-    const ParameterUnits units{state.Settings, startEngineHours, "."};
-    ParametersToUnits(units, state);
-    for (const ParameterAssignment& assignment : assignments) {
-        Parameter_to_Unit(units, assignment.Id - 1, assignment.Value);
-    }
-    if (!session.StartParameterWrite()) {
-        EndLink(session);
-        Complain(context, "the link would not take the parameter write");
-        return ExitFailure;
-    }
-    ParameterWatch watch;
-    const auto period = [&] {
-        session.TickLink();
-        watch = UpLoadWatch(state);
-        return watch.StopWatching || session.PortLost();
-    };
-    LoopEnd end = RunPeriods(period, WriteLimitMs);
-    if (end == LoopEnd::Stopped && !session.PortLost()) {
-        // Leaving now could leave the controller in its test mode: let the
-        // write run to its end for a moment longer, unless asked again.
-        ClearStopRequest();
-        end = RunPeriods(period, LeaveTestModeGraceMs);
-        if (end != LoopEnd::Done) {
-            EndLink(session);
-            Complain(context, "stopped during the write; the controller may still be in test mode");
-            return ExitLinkFailed;
-        }
-    }
-    // The link's failure is read where it stands, before the disconnect.
-    const bool gaveUp = LinkGaveUp(state.CommunicationState);
-    const std::string failure = LinkFailureText(state);
-    EndLink(session);
-    if (session.PortLost()) {
-        // Nothing more can reach the controller, so waiting out the write
-        // would only delay the news.
-        Complain(context, session.PortLossText() +
-                              "; the write did not finish (the controller may still be in test "
-                              "mode)");
-        return ExitLinkFailed;
-    }
-    if (end == LoopEnd::TimedOut) {
-        Complain(context, "the controller did not finish the write (it may still be in test mode)");
-        return ExitLinkFailed;
-    }
-    if (gaveUp) {
-        Complain(context, link.PortPath + ": " + failure);
-        return ExitLinkFailed;
-    }
-    if (watch.Lamp != LampColour::Lime) {
-        Complain(context, "the controller did not take the write");
-        return ExitLinkFailed;
-    }
+// Prints the written parameters as the controller holds them now. A write
+// that was acknowledged and read back can still show another value; that is
+// not what was asked for.
+int ShowWritten(const ParamsOptions& options, const ProgramState& state,
+                const CommandContext& context) {
     std::string out;
-    for (const ParameterAssignment& assignment : assignments) {
-        AppendParameterLine(out, state, assignment.Id, language);
+    for (const ParameterAssignment& assignment : options.Assignments) {
+        AppendParameterLine(out, state, assignment.Id, options.Language);
     }
     const bool shown = WriteOutput(context, out);
-    // A write that was acknowledged and read back can still show another
-    // value; that is not what was asked for.
-    for (const ParameterAssignment& assignment : assignments) {
+    for (const ParameterAssignment& assignment : options.Assignments) {
         const int32_t now = state.ParameterList[assignment.Id - 1].value;
         if (now != assignment.Value) {
             Complain(context, "the controller holds " + std::to_string(now) + " for parameter " +
@@ -213,61 +116,69 @@ int WriteParameters(LinkSession& session, const LinkOptions& link,
     return shown ? ExitSuccess : ExitFailure;
 }
 
-} // namespace
+int ReportWrite(const ParameterWriteOutcome& outcome, const ParamsOptions& options,
+                const ProgramState& state, const CommandContext& context) {
+    switch (outcome.End) {
+    case ParameterWriteEnd::Done:
+        return ShowWritten(options, state, context);
+    case ParameterWriteEnd::NotTaken:
+        Complain(context, "the link would not take the parameter write");
+        return ExitFailure;
+    case ParameterWriteEnd::StoppedInWrite:
+        Complain(context, "stopped during the write; the controller may still be in test mode");
+        break;
+    case ParameterWriteEnd::PortLost:
+        // Nothing more can reach the controller, so waiting out the write
+        // would only delay the news.
+        Complain(context, outcome.Reason +
+                              "; the write did not finish (the controller may still be in test "
+                              "mode)");
+        break;
+    case ParameterWriteEnd::TimedOut:
+        Complain(context, "the controller did not finish the write (it may still be in test mode)");
+        break;
+    case ParameterWriteEnd::LinkGaveUp:
+        Complain(context, outcome.Reason);
+        break;
+    case ParameterWriteEnd::Refused:
+        Complain(context, "the controller did not take the write");
+        break;
+    }
+    return ExitLinkFailed;
+}
 
-int RunParams(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
-    std::string error;
-    if (!ParseArguments(arguments,
-                        {{"--port", true},
-                         {"--slave", true},
-                         {"--format", true},
-                         {"--language", true},
-                         {"--lang", true}},
-                        parsed, error)) {
-        return UsageError(context, "params", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, ParamsUsage) ? ExitSuccess : ExitFailure;
-    }
-    const std::vector<std::string>& words = parsed.Positional;
-    if (words.empty() || (words[0] != "read" && words[0] != "write")) {
-        return UsageError(context, "params", "say read or write");
-    }
-    const bool reading = words[0] == "read";
-    std::vector<ParameterAssignment> assignments;
-    if (reading && words.size() > 1) {
-        return UsageError(context, "params", "unexpected argument " + words[1]);
-    }
-    if (!reading) {
-        if (words.size() < 2) {
-            return UsageError(context, "params", "write needs at least one ID=VALUE");
-        }
-        if (!ParseParameterAssignments({words.begin() + 1, words.end()}, assignments, error)) {
-            return UsageError(context, "params", error);
-        }
-    }
-    const std::string format = parsed.Value("--format").value_or("text");
-    if (format != "text" && format != "json") {
-        return UsageError(context, "params", "--format is text or json");
-    }
-    if (!reading && parsed.Has("--format")) {
-        return UsageError(context, "params", "--format belongs to params read");
-    }
-    LinkOptions link;
-    if (!ReadLinkOptions(parsed, link, error)) {
-        return UsageError(context, "params", error);
-    }
-    LanguageChoice language;
-    if (const std::optional<int> exit = ReadCommandLanguage(parsed, context, "params", language)) {
+int WriteParameters(LinkSession& session, const ParamsOptions& options,
+                    const CommandContext& context) {
+    if (const std::optional<int> exit = ConnectForParameters(session, options.Link, context)) {
         return *exit;
     }
-    LinkSession session({context.ProgramFolder});
-    ToolEvents events(session);
-    if (reading) {
-        return ReadParameters(session, link, format, language, context);
+    const ParameterWriteOutcome outcome =
+        WriteOnLink(session, options.Assignments, options.Link.PortPath);
+    return ReportWrite(outcome, options, session.State(), context);
+}
+
+int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
+    ParamsOptions options;
+    if (const std::optional<int> exit = ReadParamsOptions(arguments, context, options)) {
+        return *exit;
     }
-    return WriteParameters(session, link, assignments, language, context);
+    LinkSession session(ToolSessionSetup(context.ProgramFolder));
+    ToolEvents events(session);
+    return options.Reading ? ReadParameters(session, options, context)
+                           : WriteParameters(session, options, context);
+}
+
+} // namespace
+
+Command ParamsCommand() {
+    return {"params",
+            ParamsUsage,
+            {{"--port", true},
+             {"--slave", true},
+             {"--format", true},
+             {"--language", true},
+             {"--lang", true}},
+            RunParams};
 }
 
 } // namespace vx30::ctl

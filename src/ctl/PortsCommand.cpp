@@ -6,17 +6,11 @@
 
 namespace vx30::ctl {
 
-int RunPorts(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ParsedArguments parsed;
-    std::string error;
-    if (!ParseArguments(arguments, {}, parsed, error)) {
-        return UsageError(context, "ports", error);
-    }
-    if (parsed.Help) {
-        return WriteOutput(context, PortsUsage) ? ExitSuccess : ExitFailure;
-    }
-    if (!parsed.Positional.empty()) {
-        return UsageError(context, "ports", "unexpected argument " + parsed.Positional[0]);
+namespace {
+
+int RunPorts(const ParsedArguments& arguments, const CommandContext& context) {
+    if (!arguments.Positional.empty()) {
+        return UsageError(context, "ports", "unexpected argument " + arguments.Positional[0]);
     }
     std::string lines;
     for (const std::string& port : ListPorts()) {
@@ -24,6 +18,12 @@ int RunPorts(const std::vector<std::string>& arguments, const CommandContext& co
         lines += '\n';
     }
     return WriteOutput(context, lines) ? ExitSuccess : ExitFailure;
+}
+
+} // namespace
+
+Command PortsCommand() {
+    return {"ports", PortsUsage, {}, RunPorts};
 }
 
 } // namespace vx30::ctl

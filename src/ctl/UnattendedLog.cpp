@@ -38,8 +38,7 @@ UnattendedLog::UnattendedLog(LinkSession& session, ToolEvents& events, PortReope
             note_("saved " + state_.RecordFileName);
         } else if (save == DaySave::Failed) {
             unsaved_ = true;
-            note_(CannotSaveText(state_) +
-                  "; the samples stay in memory until a save succeeds");
+            note_(CannotSaveText(state_) + "; the samples stay in memory until a save succeeds");
         }
     };
 }
@@ -108,8 +107,8 @@ void UnattendedLog::NoteUnreadable(const std::string& lead, const std::string& r
 }
 
 void UnattendedLog::Failed(int32_t now) {
-    note_(LinkFailureText(state_) + "; trying again in " +
-          std::to_string(ReconnectDelayMs / 1000) + " s");
+    note_(LinkFailureText(state_) + "; trying again in " + std::to_string(ReconnectDelayMs / 1000) +
+          " s");
     waiting_ = true;
     failedAt_ = now;
     wasPolling_ = false;

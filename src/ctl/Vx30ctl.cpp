@@ -5,39 +5,39 @@
 
 namespace vx30::ctl {
 
+std::vector<Command> AllCommands() {
+    return {PortsCommand(),  MonitorCommand(), LogCommand(),  PictureCommand(),
+            ParamsCommand(), ExportCommand(),  FrameCommand()};
+}
+
+int RunCommand(const Command& command, const std::vector<std::string>& arguments,
+               const CommandContext& context) {
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseCommandArguments(arguments, command.Options, parsed, error)) {
+        return UsageError(context, command.Name, error);
+    }
+    if (parsed.Help) {
+        return WriteOutput(context, command.Usage) ? ExitSuccess : ExitFailure;
+    }
+    return command.Run(parsed, context);
+}
+
 int RunVx30ctl(const std::vector<std::string>& arguments, const CommandContext& context) {
     if (arguments.empty()) {
         std::fputs(MainUsage, context.Err);
         return ExitUsage;
     }
-    const std::string& command = arguments[0];
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "--help" || command == "-h" || command == "help") {
+    const std::string& name = arguments[0];
+    if (name == "--help" || name == "-h" || name == "help") {
         return WriteOutput(context, MainUsage) ? ExitSuccess : ExitFailure;
     }
-    if (command == "ports") {
-        return RunPorts(rest, context);
+    for (const Command& command : AllCommands()) {
+        if (name == command.Name) {
+            return RunCommand(command, {arguments.begin() + 1, arguments.end()}, context);
+        }
     }
-    if (command == "monitor") {
-        return RunMonitor(rest, context);
-    }
-    if (command == "log") {
-        return RunLog(rest, context);
-    }
-    if (command == "picture") {
-        return RunPicture(rest, context);
-    }
-    if (command == "params") {
-        return RunParams(rest, context);
-    }
-    if (command == "export") {
-        return RunExport(rest, context);
-    }
-    if (command == "frame") {
-        return RunFrame(rest, context);
-    }
-    std::fprintf(context.Err, "vx30ctl: unknown command %s (see vx30ctl --help)\n",
-                 command.c_str());
+    std::fprintf(context.Err, "vx30ctl: unknown command %s (see vx30ctl --help)\n", name.c_str());
     return ExitUsage;
 }
 

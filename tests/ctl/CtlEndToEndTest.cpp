@@ -1,7 +1,6 @@
 // vx30ctl as a shell runs it, against vx30-sim on a pseudo-terminal.
 
 #include "CtlProcess.h"
-#include "JsonReader.h"
 #include "picture/BitmapBytes.h"
 #include "support/SimProcess.h"
 #include "support/TempFolder.h"
@@ -11,6 +10,8 @@
 #include "sim/ControllerModel.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -43,14 +44,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-vx30::test::Json LastJsonLine(const std::string& text) {
+// The last line parsed as JSON; null when there is none or it is no valid
+// JSON.
+nlohmann::json LastJsonLine(const std::string& text) {
     const std::vector<std::string> lines = Lines(text);
-    vx30::test::Json json;
     EXPECT_FALSE(lines.empty());
-    if (!lines.empty()) {
-        EXPECT_TRUE(vx30::test::JsonReader::Parse(lines.back(), json)) << lines.back();
+    if (lines.empty()) {
+        return nlohmann::json();
     }
-    return json;
+    nlohmann::json json = nlohmann::json::parse(lines.back(), nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << lines.back();
+    return json.is_discarded() ? nlohmann::json() : json;
 }
 
 TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
@@ -63,10 +67,10 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
 
     const std::vector<std::string> lines = Lines(monitor.Out());
     EXPECT_GE(lines.size(), 2u); // one a poll cycle
-    const vx30::test::Json json = LastJsonLine(monitor.Out());
-    EXPECT_EQ(json["identity"]["firmware"].text, "2.10");
-    EXPECT_EQ(json["identity"]["barcode"].text, "VX3024060017");
-    EXPECT_EQ(json["identity"]["address"].text, "6");
+    const nlohmann::json json = LastJsonLine(monitor.Out());
+    EXPECT_EQ(json.at("identity").at("firmware"), "2.10");
+    EXPECT_EQ(json.at("identity").at("barcode"), "VX3024060017");
+    EXPECT_EQ(json.at("identity").at("address"), "6");
 
     // The engine's steady values, as J1939 scales them on the item list.
     const struct {
@@ -78,44 +82,44 @@ TEST(CtlEndToEnd, MonitorShowsTheValuesAndTroubleCodesTheControllerHolds) {
         {40, "2.3"},        {47, "30"},  {50, "1500"}, {52, "0"},   {54, "Disengaged"}, {59, "30"},
         {60, "No Leakage"}, {62, "118"}, {63, "20"},   {64, "400"},
     };
-    const vx30::test::Json& items = json["items"];
-    ASSERT_EQ(items.items.size(), 67u);
+    const nlohmann::json& items = json.at("items");
+    ASSERT_EQ(items.size(), 67u);
     for (const auto& s : steady) {
-        EXPECT_EQ(items[s.row - 1]["value"].text, s.value) << "row " << s.row;
+        EXPECT_EQ(items.at(s.row - 1).at("value"), s.value) << "row " << s.row;
     }
-    const double rpm = std::strtod(items[40]["value"].text.c_str(), nullptr);
+    const double rpm = std::strtod(items.at(40).at("value").get<std::string>().c_str(), nullptr);
     EXPECT_NEAR(rpm, 1500, 10);
-    EXPECT_EQ(items[40]["name"].text, "190 - Engine Speed"); // from the installed language file
-    EXPECT_EQ(items[40]["unit"].text, "RPM");
+    EXPECT_EQ(items.at(40).at("name"), "190 - Engine Speed"); // from the installed language file
+    EXPECT_EQ(items.at(40).at("unit"), "RPM");
 
     // The trouble codes, newest first, exactly as the controller keeps them.
     sim::ModelSettings settings;
     settings.TroubleCodeCount = 10;
     const sim::ControllerModel model(settings);
     const sim::TroubleCodes& codes = model.Codes();
-    const vx30::test::Json& adtc = json["adtc"];
-    ASSERT_EQ(adtc.items.size(), 10u);
+    const nlohmann::json& adtc = json.at("adtc");
+    ASSERT_EQ(adtc.size(), 10u);
     bool unknownSpnSeen = false;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         const sim::TroubleCode code = codes.Record(codes.Newest() - i);
-        EXPECT_EQ(adtc[i]["no"].number, i + 1);
-        EXPECT_EQ(adtc[i]["spn"].number, code.Spn);
-        EXPECT_EQ(adtc[i]["fmi"].number, code.Fmi);
-        EXPECT_EQ(adtc[i]["occurrences"].number, code.OccurrenceCount);
-        EXPECT_NEAR(adtc[i]["engine_hours"].number, code.EngineHours * 0.05, 1e-9);
+        EXPECT_EQ(adtc.at(i).at("no"), i + 1);
+        EXPECT_EQ(adtc.at(i).at("spn"), code.Spn);
+        EXPECT_EQ(adtc.at(i).at("fmi"), code.Fmi);
+        EXPECT_EQ(adtc.at(i).at("occurrences"), code.OccurrenceCount);
+        EXPECT_NEAR(adtc.at(i).at("engine_hours").get<double>(), code.EngineHours * 0.05, 1e-9);
         const char* lamps[] = {"protect", "amber", "red", "mil"};
         for (int lamp = 0; lamp < 4; ++lamp) {
-            EXPECT_EQ(adtc[i]["lamps"][lamps[lamp]].boolean,
+            EXPECT_EQ(adtc.at(i).at("lamps").at(lamps[lamp]),
                       ((code.LampStatus >> (2 * lamp)) & 1) != 0);
         }
         if (code.Spn == 629) {
             unknownSpnSeen = true;
-            EXPECT_EQ(adtc[i]["spn_text"].text, "SPN=629 Unknow Error!");
+            EXPECT_EQ(adtc.at(i).at("spn_text"), "SPN=629 Unknow Error!");
         }
     }
     EXPECT_TRUE(unknownSpnSeen);
-    EXPECT_EQ(json["alert"].number, codes.Newest());
+    EXPECT_EQ(json.at("alert"), codes.Newest());
 
     // Off a terminal the text blocks follow each other, with no screen control.
     CtlProcess text({"monitor", "--port", device, "--seconds", "1.8", "--lang", "1"});
@@ -179,10 +183,10 @@ TEST(CtlEndToEnd, ControlCharactersFromTheControllerNeverReachTheTerminal) {
     CtlProcess json({"monitor", "--port", device, "--seconds", "2", "--format", "json"});
     ASSERT_EQ(RunToEnd(json), 0) << json.Err();
     EXPECT_FALSE(HoldsControlCharacters(json.Out()));
-    const vx30::test::Json parsed = LastJsonLine(json.Out());
-    EXPECT_EQ(parsed["identity"]["barcode"].text, barcode);
-    EXPECT_EQ(parsed["identity"]["firmware"].text, "\u009b"
-                                                   "2J"); // read as Latin-1
+    const nlohmann::json parsed = LastJsonLine(json.Out());
+    EXPECT_EQ(parsed.at("identity").at("barcode"), barcode);
+    EXPECT_EQ(parsed.at("identity").at("firmware"), "\u009b"
+                                                    "2J"); // read as Latin-1
 }
 
 TEST(CtlEndToEnd, AnUploadedPictureDownloadsAgainBitForBit) {
@@ -230,9 +234,9 @@ TEST(CtlEndToEnd, WrittenParametersReadBackAndTheOthersStay) {
 
     CtlProcess read({"params", "read", "--port", device, "--format", "json"});
     ASSERT_EQ(RunToEnd(read), 0) << read.Err();
-    const vx30::test::Json json = LastJsonLine(read.Out());
-    const vx30::test::Json& parameters = json["parameters"];
-    ASSERT_EQ(parameters.items.size(), 32u);
+    const nlohmann::json json = LastJsonLine(read.Out());
+    const nlohmann::json& parameters = json.at("parameters");
+    ASSERT_EQ(parameters.size(), 32u);
     const struct {
         int id;
         double value;
@@ -246,13 +250,13 @@ TEST(CtlEndToEnd, WrittenParametersReadBackAndTheOthersStay) {
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(parameters[e.id - 1]["id"].number, e.id);
-        EXPECT_EQ(parameters[e.id - 1]["value"].number, e.value);
-        EXPECT_EQ(parameters[e.id - 1]["text"].text, e.text);
+        EXPECT_EQ(parameters.at(e.id - 1).at("id"), e.id);
+        EXPECT_EQ(parameters.at(e.id - 1).at("value"), e.value);
+        EXPECT_EQ(parameters.at(e.id - 1).at("text"), e.text);
     }
-    EXPECT_EQ(parameters[31]["unit"].text, "Sec");
-    EXPECT_TRUE(parameters[0]["writable"].boolean);
-    EXPECT_FALSE(parameters[3]["writable"].boolean);
+    EXPECT_EQ(parameters.at(31).at("unit"), "Sec");
+    EXPECT_EQ(parameters.at(0).at("writable"), true);
+    EXPECT_EQ(parameters.at(3).at("writable"), false);
 }
 
 TEST(CtlEndToEnd, TheLogKeepsEverySecondItRecordedAfterACleanStop) {
@@ -616,6 +620,10 @@ TEST(CtlEndToEnd, AWrongCommandLineEndsWithExitTwoAndOneLine) {
         {"params", "read", "--port", "/dev/null", "--lang", "1", "--lang=2"},
         {"export", "x.rec", "--all", "--all"},
         {"ports", "--all"},
+        // A wrong option is named even when --help is asked for too.
+        {"monitor", "--help", "--bogus"},
+        // An empty value is no port, and takes nothing after it as one.
+        {"monitor", "--port=", "--seconds", "1"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

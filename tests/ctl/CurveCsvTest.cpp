@@ -157,7 +157,10 @@ TEST(CurveCsvText, ColumnNamesAreQuotedWhenTheyMustBe) {
 
 class ExportCommandTest : public ::testing::Test {
 protected:
-    int Run(std::vector<std::string> arguments) { return RunExport(arguments, output.context); }
+    int Run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "export");
+        return RunVx30ctl(arguments, output.context);
+    }
 
     support::TempFolder folder;
     test::CapturedOutput output{folder.Path()};

@@ -1,8 +1,11 @@
-#include "JsonReader.h"
-
 #include "ctl/JsonText.h"
 
+#include "protocol/LiveTables.h"
+#include "views/AdtcTexts.h"
+
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 namespace vx30::ctl {
 namespace {
@@ -36,15 +39,14 @@ TEST(JsonText, EveryByteComesOutAsValidJson) {
         {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"cut at the end", "x\xE6\x97", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut before ASCII", "\xE6\x97x", "\xEF\xBF\xBD\xEF\xBF\xBDx"},
         {"byte FF", "\xFF", "\xEF\xBF\xBD"},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out;
-        AppendJsonString(out, c.input);
+        const std::string out = JsonText(c.input);
         EXPECT_EQ(out, "\"" + c.expected + "\"");
-        test::Json parsed;
-        EXPECT_TRUE(test::JsonReader::Parse(out, parsed)) << out;
+        EXPECT_TRUE(nlohmann::json::accept(out)) << out;
     }
 }
 
@@ -53,12 +55,35 @@ TEST(JsonText, AllTwoHundredFiftySixBytesInOneStringParse) {
     for (int b = 0; b < 256; ++b) {
         every += static_cast<char>(b);
     }
-    std::string out;
-    AppendJsonString(out, every);
-    test::Json parsed;
-    ASSERT_TRUE(test::JsonReader::Parse(out, parsed));
+    const nlohmann::json parsed = nlohmann::json::parse(JsonText(every), nullptr, false);
+    ASSERT_TRUE(parsed.is_string());
     // The ASCII half comes back exactly.
-    EXPECT_EQ(parsed.text.substr(0, 128), every.substr(0, 128));
+    EXPECT_EQ(parsed.get<std::string>().substr(0, 128), every.substr(0, 128));
+}
+
+// Strings deep inside arrays and objects are cleaned as well, and the
+// fields keep the order they were added in.
+TEST(JsonText, NestedStringsAreCleanedAndFieldsKeepTheirOrder) {
+    const JsonDocument document = {{"z", {"a\xFF", {{"y", "\x7f"}}}}, {"a", 1}, {"m", nullptr}};
+    EXPECT_EQ(JsonText(document),
+              "{\"z\":[\"a\xEF\xBF\xBD\",{\"y\":\"\\u007f\"}],\"a\":1,\"m\":null}");
+}
+
+// The engine hours go out as the trouble code page shows them, never in
+// a number format of the JSON library's own ("1200.0", "6.1500000000000004").
+TEST(JsonText, NumbersAsWrittenStayAsWritten) {
+    AdtcRecord record;
+    std::vector<uint32_t> counts = {0xFFFFFFFFu, 0xFFFFFFFEu, 4294967281u, 123456789u};
+    for (uint32_t count = 0; count < 200000; ++count) {
+        counts.push_back(count);
+    }
+    for (uint32_t count : counts) {
+        record.EngineHours = count;
+        const std::string hours = AdtcHoursText(record, ".");
+        ASSERT_EQ(JsonText(JsonNumberAsWritten(hours)), hours) << count;
+    }
+    EXPECT_TRUE(JsonNumberAsWritten("12x").is_null());
+    EXPECT_TRUE(JsonNumberAsWritten("\"12\"").is_null());
 }
 
 } // namespace

@@ -1,5 +1,3 @@
-#include "JsonReader.h"
-
 #include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "ctl/TextWidth.h"
@@ -7,6 +5,8 @@
 #include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <sstream>
@@ -49,13 +49,13 @@ protected:
         state->AdtcList[recordNumber - 1].record = record;
     }
 
-    test::Json Json() {
-        std::string line;
-        AppendMonitorJson(line, *state, time);
+    // The line as a reader parses it; null when it is no valid JSON.
+    nlohmann::json Json() {
+        const std::string line = MonitorJsonLine(*state, time);
         EXPECT_EQ(line.find('\n'), std::string::npos);
-        test::Json json;
-        EXPECT_TRUE(test::JsonReader::Parse(line, json)) << line;
-        return json;
+        nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(json.is_discarded()) << line;
+        return json.is_discarded() ? nlohmann::json() : json;
     }
 
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
@@ -63,29 +63,30 @@ protected:
 };
 
 TEST_F(MonitorViewTest, JsonHoldsTheIdentityAndAllSixtySevenRows) {
-    const test::Json json = Json();
-    EXPECT_EQ(json["time"].text, "2024-06-12T09:05:07");
-    EXPECT_EQ(json["identity"]["firmware"].text, "2.10");
-    EXPECT_EQ(json["identity"]["barcode"].text, "VX3024060017");
-    EXPECT_EQ(json["identity"]["address"].text, "6");
-    ASSERT_EQ(json["items"].items.size(), 67u);
-    const test::Json& coolant = json["items"][18];
-    EXPECT_EQ(coolant["row"].number, 19);
-    EXPECT_EQ(coolant["spn"].number, 110);
-    EXPECT_EQ(coolant["name"].text, "110 - Coolant \"hot\"\t\x01");
-    EXPECT_EQ(coolant["value"].text, "85");
-    EXPECT_EQ(coolant["unit"].text, "\u2103");
+    const nlohmann::json json = Json();
+    EXPECT_EQ(json.at("time"), "2024-06-12T09:05:07");
+    EXPECT_EQ(json.at("identity").at("firmware"), "2.10");
+    EXPECT_EQ(json.at("identity").at("barcode"), "VX3024060017");
+    EXPECT_EQ(json.at("identity").at("address"), "6");
+    const nlohmann::json& items = json.at("items");
+    ASSERT_EQ(items.size(), 67u);
+    const nlohmann::json& coolant = items.at(18);
+    EXPECT_EQ(coolant.at("row"), 19);
+    EXPECT_EQ(coolant.at("spn"), 110);
+    EXPECT_EQ(coolant.at("name"), "110 - Coolant \"hot\"\t\x01");
+    EXPECT_EQ(coolant.at("value"), "85");
+    EXPECT_EQ(coolant.at("unit"), "\u2103");
     // Row 63 shows SPN 1382, the computed rows 1, 2 and 3.
-    EXPECT_EQ(json["items"][62]["spn"].number, 1382);
-    EXPECT_EQ(json["items"][66]["spn"].number, 3);
-    EXPECT_EQ(json["items"][0]["value"].text, ""); // nothing came yet
-    EXPECT_EQ(json["alert"].number, 2);
+    EXPECT_EQ(items.at(62).at("spn"), 1382);
+    EXPECT_EQ(items.at(66).at("spn"), 3);
+    EXPECT_EQ(items.at(0).at("value"), ""); // nothing came yet
+    EXPECT_EQ(json.at("alert"), 2);
 }
 
 TEST_F(MonitorViewTest, JsonListsTheTroubleCodesNewestFirstAsThePageDoes) {
-    const test::Json json = Json();
-    const test::Json& adtc = json["adtc"];
-    ASSERT_EQ(adtc.items.size(), 3u);
+    const nlohmann::json json = Json();
+    const nlohmann::json& adtc = json.at("adtc");
+    ASSERT_EQ(adtc.size(), 3u);
     const struct {
         double spn;
         double fmi;
@@ -99,29 +100,29 @@ TEST_F(MonitorViewTest, JsonListsTheTroubleCodesNewestFirstAsThePageDoes) {
     };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(adtc[i]["no"].number, static_cast<double>(i + 1));
-        EXPECT_EQ(adtc[i]["spn"].number, expected[i].spn);
-        EXPECT_EQ(adtc[i]["fmi"].number, expected[i].fmi);
-        EXPECT_EQ(adtc[i]["occurrences"].number, expected[i].occurrences);
-        EXPECT_DOUBLE_EQ(adtc[i]["engine_hours"].number, expected[i].hours);
+        const nlohmann::json& row = adtc.at(i);
+        EXPECT_EQ(row.at("no"), i + 1);
+        EXPECT_EQ(row.at("spn"), expected[i].spn);
+        EXPECT_EQ(row.at("fmi"), expected[i].fmi);
+        EXPECT_EQ(row.at("occurrences"), expected[i].occurrences);
+        EXPECT_DOUBLE_EQ(row.at("engine_hours").get<double>(), expected[i].hours);
         const char* lamps[] = {"protect", "amber", "red", "mil"};
         for (int lamp = 0; lamp < 4; ++lamp) {
-            EXPECT_EQ(adtc[i]["lamps"][lamps[lamp]].boolean, expected[i].lamps[lamp])
-                << lamps[lamp];
+            EXPECT_EQ(row.at("lamps").at(lamps[lamp]), expected[i].lamps[lamp]) << lamps[lamp];
         }
     }
-    EXPECT_EQ(adtc[0]["spn_text"].text, "SPN=99999 Unknow Error!");
-    EXPECT_EQ(adtc[1]["spn_text"].text, "110 - Coolant \"hot\"\t\x01");
-    EXPECT_EQ(adtc[2]["spn_text"].text, "190 - \u5F15\u64CE\u8F49\u901F");
-    EXPECT_EQ(adtc[0]["fmi_text"].text, FmiText(3, 0));
+    EXPECT_EQ(adtc.at(0).at("spn_text"), "SPN=99999 Unknow Error!");
+    EXPECT_EQ(adtc.at(1).at("spn_text"), "110 - Coolant \"hot\"\t\x01");
+    EXPECT_EQ(adtc.at(2).at("spn_text"), "190 - \u5F15\u64CE\u8F49\u901F");
+    EXPECT_EQ(adtc.at(0).at("fmi_text"), FmiText(3, 0));
 
     state->LanguageIndex = 2;
-    EXPECT_EQ(Json()["adtc"][0]["fmi_text"].text, FmiText(3, 2));
+    EXPECT_EQ(Json().at("adtc").at(0).at("fmi_text"), FmiText(3, 2));
 }
 
 TEST_F(MonitorViewTest, NoTroubleCodesWhileTheControllerHoldsNone) {
     state->ParameterList[23 - 1].value = 0;
-    EXPECT_TRUE(Json()["adtc"].items.empty());
+    EXPECT_TRUE(Json().at("adtc").empty());
     std::string text;
     AppendMonitorText(text, *state, time);
     EXPECT_EQ(text.find("NO."), std::string::npos);
