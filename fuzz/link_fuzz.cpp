@@ -14,10 +14,10 @@
 
 #include "link/LinkStates.h"
 #include "link/PictureTransfer.h"
-#include "session/LinkSession.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/ReplyLength.h"
 #include "serial/Crc16.h"
+#include "session/LinkSession.h"
 
 #include <cstdint>
 #include <cstdio>

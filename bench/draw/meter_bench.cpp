@@ -2,8 +2,8 @@
 // the live tables and the message box step, once a second.
 #include "draw/ImageLists.h"
 #include "draw/MeterPage.h"
-#include "session/ProgramState.h"
 #include "platform/CanvasFonts.h"
+#include "session/ProgramState.h"
 
 #include <QGuiApplication>
 

@@ -16,7 +16,7 @@ void AdtcGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setFont(AdtcGridFont());
     DrawAdtcGridCell(*painter, CellRectOf(option.rect), index.column(), index.row() + 1, state_,
-                        &ImageList24x24());
+                     &ImageList24x24());
     painter->restore();
 }
 

@@ -1,8 +1,8 @@
 #include "app/ConsolePage.h"
 
 #include "app/PixelFont.h"
-#include "session/ProgramState.h"
 #include "link/StepDump.h"
+#include "session/ProgramState.h"
 #include "views/TableDumps.h"
 #include "views/TypedFrame.h"
 

@@ -94,7 +94,8 @@ QColor LampQColor(LampColour colour) {
 }
 
 CoverPicturePage::CoverPicturePage(const WindowContext& context, QWidget* parent)
-    : PicturePage("BkImg06", parent), OpenPictureDialog1(DefaultPictureFileDialog), context_(context) {
+    : PicturePage("BkImg06", parent), OpenPictureDialog1(DefaultPictureFileDialog),
+      context_(context) {
     CoverImage = new QLabel(this);
     CoverImage->setObjectName("CoverImage");
     CoverImage->setGeometry(56, 96, PictureWidth, PictureHeight);

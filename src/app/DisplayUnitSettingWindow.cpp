@@ -163,6 +163,20 @@ TDisplayUnitSetting::TDisplayUnitSetting(const WindowContext& context, QWidget* 
 }
 
 void TDisplayUnitSetting::BuildControls() {
+    BuildUnitGroup();
+    BuildLimitGroup();
+    BuildServiceGroup();
+    BuildOtherGroup();
+    BuildJ1939Group();
+    for (const NumberSetting& number : NumberSettings(*this)) {
+        // Digits only; grouping commas as shown are allowed back in.
+        number.edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("[0-9,]{0,6}"), number.edit));
+    }
+    BuildButtonsAndTimers();
+}
+
+void TDisplayUnitSetting::BuildUnitGroup() {
     GroupBox1 = MakeGroup(this, "GroupBox1", "Unit Setting Select", QRect(8, 8, 380, 214));
     Label1 = MakeLabel(GroupBox1, "Label1", "Speed Unit", LabelX, 0);
     SpeedUnit = MakeList(GroupBox1, "SpeedUnit", 0, {"KM/H", "MPH"});
@@ -175,7 +189,9 @@ void TDisplayUnitSetting::BuildControls() {
     Label5 = MakeLabel(GroupBox1, "Label5", "Temperature Unit", LabelX, 4);
     TemperatureUnit =
         MakeList(GroupBox1, "TemperatureUnit", 4, {QString::fromUtf8("℃"), QString::fromUtf8("℉")});
+}
 
+void TDisplayUnitSetting::BuildLimitGroup() {
     GroupBox2 = MakeGroup(this, "GroupBox2", "Gauge Limit Setting", QRect(8, 232, 380, 138));
     const ParameterSettings defaults;
     Label6 = MakeLabel(GroupBox2, "Label6", "Max RPM of Engine Speed", LabelX, 0);
@@ -188,7 +204,10 @@ void TDisplayUnitSetting::BuildControls() {
     Edit3 = MakeEdit(GroupBox2, "Edit3", 2);
     FuelTank = MakeUpDown(GroupBox2, "FuelTank", 2, 0, 10000, defaults.FuelTank);
     Label11 = MakeLabel(GroupBox2, "Label11", "Litre", FieldX + EditWidth + ArrowsWidth + 8, 2);
+}
 
+void TDisplayUnitSetting::BuildServiceGroup() {
+    const ParameterSettings defaults;
     GroupBox3 = MakeGroup(this, "GroupBox3", "Service Setting", QRect(406, 8, 380, 100));
     Label9 = MakeLabel(GroupBox3, "Label9", "Service Hour", LabelX, 0);
     Edit4 = MakeEdit(GroupBox3, "Edit4", 0);
@@ -198,7 +217,10 @@ void TDisplayUnitSetting::BuildControls() {
     Start_Engine_Hour_Text = MakeEdit(GroupBox3, "Start_Engine_Hour_Text", 1);
     Start_Engine_Hour_Text->setReadOnly(true);
     Label13 = MakeLabel(GroupBox3, "Label13", "Hours", FieldX + EditWidth + ArrowsWidth + 8, 1);
+}
 
+void TDisplayUnitSetting::BuildOtherGroup() {
+    const ParameterSettings defaults;
     GroupBox4 = MakeGroup(this, "GroupBox4", "Others Setting", QRect(406, 116, 380, 214));
     Label14 = MakeLabel(GroupBox4, "Label14", "Language Select", LabelX, 0);
     LanguageSelectSetting =
@@ -222,7 +244,10 @@ void TDisplayUnitSetting::BuildControls() {
     BeepOnOff = MakeList(GroupBox4, "BeepOnOff", 3, {"OFF", "ON"});
     Label18 = MakeLabel(GroupBox4, "Label18", "Quad Meter Adjust ON/OFF", LabelX, 4);
     QuadAdjust = MakeList(GroupBox4, "QuadAdjust", 4, {"OFF", "ON"});
+}
 
+void TDisplayUnitSetting::BuildJ1939Group() {
+    const ParameterSettings defaults;
     GroupBox5 = MakeGroup(this, "GroupBox5", "J1939 Setting", QRect(406, 338, 380, 138));
     Label20 = MakeLabel(GroupBox5, "Label20", "J1939 Device Address", LabelX, 0);
     J1939_Device_Address_Edit = MakeEdit(GroupBox5, "J1939_Device_Address_Edit", 0);
@@ -235,13 +260,9 @@ void TDisplayUnitSetting::BuildControls() {
     J1939_Request_Time =
         MakeUpDown(GroupBox5, "J1939_Request_Time", 2, 1, 30, defaults.J1939_Request_Time);
     Label23 = MakeLabel(GroupBox5, "Label23", "Sec", FieldX + EditWidth + ArrowsWidth + 8, 2);
+}
 
-    for (const NumberSetting& number : NumberSettings(*this)) {
-        // Digits only; grouping commas as shown are allowed back in.
-        number.edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression("[0-9,]{0,6}"), number.edit));
-    }
-
+void TDisplayUnitSetting::BuildButtonsAndTimers() {
     const std::vector<QImage>& images32 = ImageList32x32();
     DownLoadButton = MakePictureButton(this, "DownLoadButton", images32[Image32::ParameterDownload],
                                        QRect(24, 420, 54, 54), 32);
@@ -414,7 +435,8 @@ void TDisplayUnitSetting::Parameter_to_Unit(int32_t index, int32_t value) {
 
 void TDisplayUnitSetting::RefreshFromParameterList() {
     const std::string separator = LocaleDecimalSeparator();
-    ParametersToUnits({context_.State().Settings, startEngineHourText_, separator}, context_.State());
+    ParametersToUnits({context_.State().Settings, startEngineHourText_, separator},
+                      context_.State());
     ShowSettings();
 }
 

@@ -114,6 +114,12 @@ protected:
 
 private:
     void BuildControls();
+    void BuildUnitGroup();
+    void BuildLimitGroup();
+    void BuildServiceGroup();
+    void BuildOtherGroup();
+    void BuildJ1939Group();
+    void BuildButtonsAndTimers();
     void ConnectControls();
     void RefreshFromParameterList();
 

@@ -98,10 +98,19 @@ TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
 
 TVX30_Main::~TVX30_Main() {
     FormDestroy();
+    session_.RecordEvent(ProgramEvent(EventKind::ProgramStop, CurrentEventTime()));
+    session_.SetEventStore(nullptr);
     session_.SetEvents(nullptr);
 }
 
 void TVX30_Main::BuildControls() {
+    QWidget* client = BuildClientArea();
+    BuildTitleArea(client);
+    BuildPages(client);
+    ConnectPages();
+}
+
+QWidget* TVX30_Main::BuildClientArea() {
     setObjectName("VX30_Main");
     setFont(PixelFont("Tahoma", 16));
 
@@ -112,7 +121,10 @@ void TVX30_Main::BuildControls() {
     green.setColor(QPalette::Window, MoneyGreen);
     client->setPalette(green);
     setCentralWidget(client);
+    return client;
+}
 
+void TVX30_Main::BuildTitleArea(QWidget* client) {
     Image1 = new ClickableImage(client);
     Image1->setObjectName("Image1");
     Image1->setGeometry(16, 16, 287, 60);
@@ -142,7 +154,9 @@ void TVX30_Main::BuildControls() {
     Time_Lable->setGeometry(767, 2, 154, 15);
     Time_Lable->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Time_Lable->setFont(PixelFont("Tahoma", 13));
+}
 
+void TVX30_Main::BuildPages(QWidget* client) {
     FirstPage = new QTabWidget(client);
     FirstPage->setObjectName("FirstPage");
     FirstPage->setGeometry(-2, 82, 1019, 655);
@@ -178,7 +192,9 @@ void TVX30_Main::BuildControls() {
         FirstPage->addTab(page.page, QIcon(Pixmap(tabIcons[page.icon])), page.caption);
     }
     FirstPage->setTabVisible(6, false);
+}
 
+void TVX30_Main::ConnectPages() {
     for (PicturePage* page : std::initializer_list<PicturePage*>{TabSheet1, TabSheet2, TabSheet3,
                                                                  TabSheet4, TabSheet5, TabSheet6}) {
         connect(page, &PicturePage::backgroundClicked, this, &TVX30_Main::ADTCImageClick);
@@ -324,6 +340,7 @@ void TVX30_Main::FormCreate() {
     // Without the folder nothing is reported here: saving a day file fails
     // later, where the failure is seen.
     folder.mkpath("Record");
+    OpenEventHistory();
 
     state_.RecordArmed = false;
     state_.RecordFileName.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowContext.h"
+#include "events/EventStore.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "session/LinkSession.h"
@@ -56,6 +57,9 @@ public:
     const Clock& TimeSource() const { return session_.TimeSource(); }
     // The controller's session: its port, link, recorder and demo.
     LinkSession& Session() { return session_; }
+    // The event history beside the Record folder (vx30-events.sqlite); not
+    // recording when it could not be opened.
+    EventStore& EventHistory() { return eventStore_; }
     const IniFile& SettingFile() const { return settingFile_; }
     const IniFile& LanguageFile() const { return languageFile_; }
     // What the other windows and the pages are given of the program.
@@ -138,12 +142,17 @@ public:
     void PictureProgressShown(int32_t blocks) override;
     void PictureLampShown(LampColour colour) override;
     void CoverPictureShown() override;
+    void EventStoreReported(const AppendResult& result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
+    QWidget* BuildClientArea();
+    void BuildTitleArea(QWidget* client);
+    void BuildPages(QWidget* client);
+    void ConnectPages();
     void BuildMenu();
     void BuildTimers();
     void FormCreate();
@@ -154,9 +163,16 @@ private:
     // Tells the user that the day file RecordFileName names cannot be read,
     // so nothing is recorded onto it (ArmRecording, RecordTimerTick).
     void WarnDayFileUnreadable(const std::string& reason);
+    // Opens the event history and gives it to the session; tells the user
+    // when it was set aside or records nothing. The link runs either way.
+    void OpenEventHistory();
+    // A warning box about the event history, once the caller has returned.
+    void WarnEventHistory(const QString& text);
 
     QString programFolder_;
     DocumentOpener openDocument_;
+    // Before the session, which records into it, so that it outlives it.
+    EventStore eventStore_;
     LinkSession session_;
     ProgramState& state_;
     IniFile settingFile_;

@@ -68,12 +68,11 @@ void WriteItems(const DemoFields& demo, const DemoTarget& target) {
     }
 
     target.EstimatedRange = (state.J1939WordItems[WordEntryFuelEconomy].value / 512.0) *
-                            target.FuelTank *
-                           state.J1939ByteItems[ByteEntryFuelLevel].value * 0.004;
+                            target.FuelTank * state.J1939ByteItems[ByteEntryFuelLevel].value *
+                            0.004;
 }
 
-void RecordDemoSecond(const DemoTarget& target, const LocalDateTime& now,
-                      DemoTickReport& report) {
+void RecordDemoSecond(const DemoTarget& target, const LocalDateTime& now, DemoTickReport& report) {
     RecorderFields& state = target.Recorder;
     const int32_t second = SecondOfDay(now);
     if (second == state.LastRecordSecond) {

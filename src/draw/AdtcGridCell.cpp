@@ -1,7 +1,7 @@
 #include "draw/AdtcGridCell.h"
 
-#include "session/ProgramState.h"
 #include "platform/CanvasFonts.h"
+#include "session/ProgramState.h"
 
 namespace vx30 {
 
@@ -91,7 +91,7 @@ AdtcCellLayout LayoutAdtcCell(const ProgramState& state, int column, int row,
 }
 
 void DrawAdtcGridCell(QPainter& painter, const CanvasRect& cell, int column, int row,
-                         const ProgramState& state, const GaugeImageList* imageList24x24) {
+                      const ProgramState& state, const GaugeImageList* imageList24x24) {
     if (!painter.isActive()) {
         return;
     }

@@ -65,6 +65,6 @@ AdtcCellLayout LayoutAdtcCell(const ProgramState& state, int column, int row,
 // the grid sets to AdtcGridFont(). Lamp pictures come from imageList24x24
 // (none when null). The painter's state is left as it was.
 void DrawAdtcGridCell(QPainter& painter, const CanvasRect& cell, int column, int row,
-                         const ProgramState& state, const GaugeImageList* imageList24x24);
+                      const ProgramState& state, const GaugeImageList* imageList24x24);
 
 } // namespace vx30

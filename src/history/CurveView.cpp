@@ -42,13 +42,13 @@ CurveRedraw ShowCurveItem(RecorderFields& recorder, const GraphSurfaceMetrics& s
 }
 
 CurveRedraw ChooseCurveItem(RecorderFields& recorder, int button,
-                                 const GraphSurfaceMetrics& surface) {
+                            const GraphSurfaceMetrics& surface) {
     recorder.CurveView.SelectedCurveItem = static_cast<uint8_t>(ClampCurveItem(button + 1));
     return ShowCurveItem(recorder, surface);
 }
 
 CurveRedraw ChangeCurveWindow(RecorderFields& recorder, int index,
-                                 const GraphSurfaceMetrics& surface) {
+                              const GraphSurfaceMetrics& surface) {
     if (!IsTimeWindowIndex(index)) {
         return {};
     }

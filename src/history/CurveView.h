@@ -27,11 +27,11 @@ CurveRedraw ShowCurveItem(RecorderFields& recorder, const GraphSurfaceMetrics& s
 
 // One of the eight item buttons: button 0..7 chooses item button + 1.
 CurveRedraw ChooseCurveItem(RecorderFields& recorder, int button,
-                                 const GraphSurfaceMetrics& surface);
+                            const GraphSurfaceMetrics& surface);
 
 // A new entry of the time-scale list; an index outside 0..6 changes nothing.
 CurveRedraw ChangeCurveWindow(RecorderFields& recorder, int index,
-                                 const GraphSurfaceMetrics& surface);
+                              const GraphSurfaceMetrics& surface);
 
 // The scroll bar moved to position (first minute of the window).
 CurveRedraw ScrollCurve(RecorderFields& recorder, int32_t position);

@@ -3,8 +3,8 @@
 #include "history/CurveViewState.h"
 #include "history/RecordFile.h"
 #include "history/RecorderFields.h"
-#include "protocol/LiveTables.h"
 #include "platform/Clock.h"
+#include "protocol/LiveTables.h"
 
 #include <string>
 

@@ -41,6 +41,15 @@ void EchoAnswer(LinkContext& link) {
     }
 }
 
+// The controller holds fewer records than we do: it holds none (P23 of 0),
+// or it cleared codes and closed up the rest (P23 below ADTC_Number), so
+// that our record numbers no longer name its records. Ours are dropped and
+// read anew; kept, they would show codes long gone, for good, as
+// ADTC_Number would stay above P23 and no record would be asked for again.
+bool ControllerDroppedRecords(const LiveTables& tables) {
+    return ParameterValue(tables, ParameterId::AdtcRecordCount) < tables.ADTC_Number;
+}
+
 void ParametersAnswer(LinkContext& link) {
     LinkData& state = link.data;
     DecodeReadParameters(state.RxRing, state);
@@ -60,10 +69,10 @@ void ParametersAnswer(LinkContext& link) {
         }
         state.CommunicationStep = PollStep::ByteItems;
         AcceptReply(state);
-        if (ParameterValue(state, ParameterId::NewestAdtcRecord) == 0 &&
-            ParameterValue(state, ParameterId::AdtcRecordCount) == 0 && state.ADTC_Number > 0) {
+        if (ControllerDroppedRecords(state)) {
             DropAllAdtcRecords(state);
             ShowAdtcCount(link);
+            link.observer.TroubleCodesRead();
         }
     } else {
         HandleParameterReadBack(link);
@@ -73,8 +82,8 @@ void ParametersAnswer(LinkContext& link) {
 // Codes 34, 35, 36: decode, move on to the next step when the set is
 // complete, then tell the observer which table was refilled.
 template <typename Decode, typename Complete>
-void ItemsAnswer(LinkContext& link, Decode decode, Complete complete, PollStep step,
-                 PollStep next, ItemTable table) {
+void ItemsAnswer(LinkContext& link, Decode decode, Complete complete, PollStep step, PollStep next,
+                 ItemTable table) {
     LinkData& state = link.data;
     decode(state.RxRing, state);
     if (AtPollStep(state, step) && complete(state)) {
@@ -93,6 +102,9 @@ void AdtcAnswer(LinkContext& link) {
         // would never run out of requests.
         if (ParameterValue(state, ParameterId::AdtcAlert) != 0) {
             state.CommunicationStep = PollStep::Picture;
+            ShowAdtcCount(link);
+            link.observer.TroubleCodesRead();
+            return;
         }
     }
     ShowAdtcCount(link);

@@ -24,6 +24,12 @@ public:
     // when the list was dropped.
     virtual void AdtcCountShown(std::string_view /*text*/) {}
 
+    // The poll cycle is through with the trouble-code records for now: it
+    // left the trouble-code step, or dropped the records the controller no
+    // longer holds. Whether the records read are complete is for the
+    // observer to tell (every record 1..P23 valid).
+    virtual void TroubleCodesRead() {}
+
     // A J1939 item reply was decoded into its table.
     virtual void ItemsReceived(ItemTable /*table*/) {}
 

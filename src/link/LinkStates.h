@@ -52,8 +52,7 @@ constexpr uint8_t Finished = 2;
 } // namespace PictureStages
 
 // The number the state is known by on the diagnostics page and in messages.
-template <typename Step>
-constexpr int32_t StepNumber(Step step) {
+template <typename Step> constexpr int32_t StepNumber(Step step) {
     return static_cast<int32_t>(step);
 }
 

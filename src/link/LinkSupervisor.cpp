@@ -106,6 +106,7 @@ bool PollingStep(LinkContext& link, int32_t now) {
         // for the line must not pass for a new request.
         if (BuildReadAdtc(frame, state, state) == 0) {
             state.CommunicationStep = PollStep::Picture;
+            link.observer.TroubleCodesRead();
             return false;
         }
         break;

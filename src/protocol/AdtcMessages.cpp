@@ -14,14 +14,24 @@ bool IsRecordNumber(int32_t r) {
     return r >= 1 && r <= AdtcCapacity;
 }
 
+void MarkRecords(LiveTables& tables, int64_t first, int64_t last) {
+    for (int64_t r = std::max<int64_t>(first, 1); r <= std::min<int64_t>(last, AdtcCapacity); ++r) {
+        tables.AdtcList[r - 1].valid = 0;
+    }
+}
+
 // Records the controller wrote anew since the newest one we hold. P22 is
 // outside input: the range is clamped to the table's record numbers.
 void MarkOverwrittenRecords(LiveTables& tables, int32_t p22) {
-    const int64_t first = std::max<int64_t>(int64_t{tables.ADTC_Pt} + 1, 1);
-    const int64_t last = std::min<int64_t>(p22, AdtcCapacity);
-    for (int64_t r = first; r <= last; ++r) {
-        tables.AdtcList[r - 1].valid = 0;
+    if (p22 >= 1 && p22 < tables.ADTC_Pt && tables.ADTC_Pt <= AdtcCapacity) {
+        // All 100 held and the newest one now below ours: the controller
+        // went round the end of its records since. Left unmarked, those
+        // records would never be read again, as the count stays at 100.
+        MarkRecords(tables, int64_t{tables.ADTC_Pt} + 1, AdtcCapacity);
+        MarkRecords(tables, 1, p22);
+        return;
     }
+    MarkRecords(tables, int64_t{tables.ADTC_Pt} + 1, p22);
 }
 
 } // namespace
@@ -33,6 +43,10 @@ AdtcSelection SelectAdtcRecords(LiveTables& tables) {
 
     if (tables.ADTC_Number == AdtcCapacity && tables.ADTC_Pt != p22) {
         MarkOverwrittenRecords(tables, p22);
+        // Counted as missing now, so that the scan below asks for them. Left
+        // at 100, only an alert's record would ever be read again, and the
+        // others would stay empty for good.
+        tables.ADTC_Number = CountValidAdtc(tables);
     }
 
     AdtcSelection selection;

@@ -3,8 +3,8 @@
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
 #include "protocol/ProtocolConstants.h"
-#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
+#include "serial/TxFrame.h"
 
 #include <cstdint>
 
@@ -20,7 +20,9 @@ struct AdtcSelection {
 // records held, P29 alert) and AdtcList: up to 20 missing records from 1
 // upward, then the alert's record unless the scan already passed the newest
 // record. When all 100 records are held and the controller has written new
-// ones since (ADTC_Pt to P22), those are first marked not valid.
+// ones since (after ADTC_Pt up to P22, round the end of the 100 when P22 is
+// below ADTC_Pt), those are first marked not valid and ADTC_Number counts
+// them out, so that they are asked for.
 AdtcSelection SelectAdtcRecords(LiveTables& tables);
 
 // ReadAdtc request (code 38) for the selected records. Returns k; 0 means

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "protocol/LinkAddress.h"
-#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
+#include "serial/TxFrame.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 namespace vx30 {
 
 constexpr int ParameterCount = 32;
-constexpr int ByteItemCount = 35;  // SPNs in the byte item list; entry 35 collects the rest
-constexpr int WordItemCount = 24;  // entry 24 collects the rest
-constexpr int DWordItemCount = 5;  // entry 5 collects the rest
+constexpr int ByteItemCount = 35; // SPNs in the byte item list; entry 35 collects the rest
+constexpr int WordItemCount = 24; // entry 24 collects the rest
+constexpr int DWordItemCount = 5; // entry 5 collects the rest
 constexpr int AdtcCapacity = 100;
 constexpr int AdtcRecordSize = 11; // bytes of one record as it comes on the wire
 
@@ -33,11 +33,11 @@ struct DWordItemEntry {
 
 // One active trouble code, field for field as the controller sends it.
 struct AdtcRecord {
-    uint8_t LampStatus = 0;      // four 2-bit lamp fields, lowest two bits first
-    uint8_t Fmi = 0;             // failure mode identifier
+    uint8_t LampStatus = 0; // four 2-bit lamp fields, lowest two bits first
+    uint8_t Fmi = 0;        // failure mode identifier
     uint8_t OccurrenceCount = 0;
     uint32_t Spn = 0;
-    uint32_t EngineHours = 0;    // 0.05 h per unit
+    uint32_t EngineHours = 0; // 0.05 h per unit
 };
 
 struct AdtcEntry {

@@ -104,6 +104,16 @@ int32_t BuildWriteParameters(TxFrame& frame, const LinkAddress& address,
     return k;
 }
 
+bool CandidateSetting(const ParameterSettings& settings, uint8_t id, int32_t& value) {
+    for (const WriteCandidate& candidate : WriteCandidates) {
+        if (candidate.id == id) {
+            value = settings.*candidate.setting;
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t WriteParametersTaken(const RxRing& ring) {
     if (!IsWholeReply(ring, FunctionCode::WriteParameters)) {
         return -1;

@@ -3,8 +3,8 @@
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
 #include "protocol/ParameterSettings.h"
-#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
+#include "serial/TxFrame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,10 @@ bool DecodeReadParameters(const RxRing& ring, LiveTables& tables);
 // (length 0), so nothing goes out.
 int32_t BuildWriteParameters(TxFrame& frame, const LinkAddress& address,
                              const ParameterSettings& settings, const LiveTables& tables);
+
+// The setting a write candidate (one of WriteCandidateIds) sends; false for
+// any other ID.
+bool CandidateSetting(const ParameterSettings& settings, uint8_t id, int32_t& value);
 
 // How many parameters the controller says it took (byte 4 of a whole
 // WriteParameters reply); -1 when the frame is no such reply.

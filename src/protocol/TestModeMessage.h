@@ -2,8 +2,8 @@
 
 #include "protocol/LinkAddress.h"
 #include "protocol/LiveTables.h"
-#include "serial/TxFrame.h"
 #include "serial/RxRing.h"
+#include "serial/TxFrame.h"
 
 #include <cstdint>
 

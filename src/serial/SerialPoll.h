@@ -1,8 +1,8 @@
 #pragma once
 
-#include "serial/TxFrame.h"
-#include "serial/RxRing.h"
 #include "platform/SerialDevice.h"
+#include "serial/RxRing.h"
+#include "serial/TxFrame.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "link/ParameterTransfer.h"
 #include "link/PictureTransfer.h"
 #include "platform/Process.h"
+#include "session/LinkStopReason.h"
 #include "views/Identity.h"
 #include "views/ItemDecoders.h"
 
@@ -44,7 +45,8 @@ LinkSession::LinkSession(SessionSetup setup)
       clock_(setup.TimeSource != nullptr ? setup.TimeSource : ownClock_.get()),
       device_(setup.Device != nullptr ? setup.Device : &port_),
       random_(setup.Seed ? *setup.Seed : FreshSeed(this)), link_{*state_, device_, *clock_, random_,
-                                                                 *this} {}
+                                                                 *this},
+      history_([this](const AppendResult& result) { events_->EventStoreReported(result); }) {}
 
 LinkSession::LinkSession(std::string programFolder)
     : LinkSession([&] {
@@ -101,11 +103,14 @@ LinkRestart LinkSession::Restart() {
 }
 
 LinkTickResult LinkSession::TickLink() {
-    return vx30::TickLink(link_);
+    const LinkTickResult result = vx30::TickLink(link_);
+    history_.LinkTicked(*state_);
+    return result;
 }
 
 RecordTickResult LinkSession::TickRecorder() {
     ProgramState& state = *state_;
+    history_.RetryPending(clock_->Milliseconds());
     return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo, *clock_,
                            programFolder_);
 }
@@ -115,19 +120,33 @@ bool LinkSession::StartParameterRead() {
 }
 
 bool LinkSession::StartParameterWrite() {
-    return vx30::StartParameterWrite(*state_);
+    if (!vx30::StartParameterWrite(*state_)) {
+        return false;
+    }
+    history_.ParameterWriteStarted(*state_);
+    return true;
+}
+
+bool LinkSession::StartPicture(Picture action, bool (*start)(LinkContext&)) {
+    const Picture running = state_->PictureAction;
+    const int32_t blocks = PictureBlock(*state_);
+    if (!start(link_)) {
+        return false;
+    }
+    history_.PictureStarted(action, running, blocks);
+    return true;
 }
 
 bool LinkSession::StartPictureDownload() {
-    return vx30::StartPictureDownload(link_);
+    return StartPicture(Picture::Download, vx30::StartPictureDownload);
 }
 
 bool LinkSession::StartPictureUpload() {
-    return vx30::StartPictureUpload(link_);
+    return StartPicture(Picture::Upload, vx30::StartPictureUpload);
 }
 
 bool LinkSession::StartDefaultPicture() {
-    return vx30::StartDefaultPicture(link_);
+    return StartPicture(Picture::Default, vx30::StartDefaultPicture);
 }
 
 bool LinkSession::CancelPictureAction() {
@@ -191,15 +210,24 @@ void LinkSession::ItemsReceived(ItemTable table) {
 
 void LinkSession::IdentityRead() {
     ShowIdentity(state_->Identity, *state_);
+    history_.ParametersRead(*state_);
     events_->IdentityShown();
+}
+
+void LinkSession::TroubleCodesRead() {
+    history_.TroubleCodesRead(*state_);
 }
 
 void LinkSession::PollingBegins() {
     ProgramState& state = *state_;
+    history_.PollingBegan(state);
     events_->RecordingArmed(ArmRecording(state, state.Identity.BarcodeNo, *clock_, programFolder_));
 }
 
 void LinkSession::LinkStopped() {
+    if (history_.Store() != nullptr) {
+        history_.LinkStopped(*state_, PortLost() ? PortLossText() : LinkStopReason(*state_));
+    }
     lastStopSave_ = DisarmRecording(*state_);
     events_->RecordingDisarmed(lastStopSave_);
 }
@@ -209,6 +237,7 @@ void LinkSession::PictureProgressShown(int32_t blocks) {
 }
 
 void LinkSession::PictureLampShown(LampColour colour) {
+    history_.PictureLampShown(*state_, colour);
     events_->PictureLampShown(colour);
 }
 

@@ -2,6 +2,7 @@
 
 #include "demo/DemoMode.h"
 #include "demo/DemoTick.h"
+#include "events/EventStore.h"
 #include "history/Recorder.h"
 #include "link/LinkContext.h"
 #include "link/LinkEntries.h"
@@ -9,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/SerialPort.h"
+#include "session/LinkHistory.h"
 #include "session/ProgramState.h"
 #include "session/SessionEvents.h"
 
@@ -57,6 +59,17 @@ public:
 
     // Where the session tells what to show; null shows nothing.
     void SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
+
+    // Where the session records its history: link up and down, trouble
+    // codes appearing, clearing and counting up, parameter writes and cover
+    // picture actions. Not owned; null records nothing. Problems of the
+    // store reach the front end through SessionEvents::EventStoreReported;
+    // none of them stops the link.
+    void SetEventStore(EventStore* store) { history_.SetStore(store); }
+    EventStore* EventHistory() const { return history_.Store(); }
+    // Records an event of the front end's own, such as program start and
+    // stop; nothing without a store.
+    void RecordEvent(const Event& event) { history_.Record(event); }
 
     // The session's own port; with a device given at setup, it stays closed
     // and the link talks through that device instead.
@@ -128,12 +141,16 @@ private:
     void AdtcCountShown(std::string_view text) override;
     void ItemsReceived(ItemTable table) override;
     void IdentityRead() override;
+    void TroubleCodesRead() override;
     void PollingBegins() override;
     void LinkStopped() override;
     void PictureProgressShown(int32_t blocks) override;
     void PictureLampShown(LampColour colour) override;
     void CoverPictureShown() override;
     void LinkTimerSwitched(bool running) override;
+
+    // A picture action through start, told to the history when it began.
+    bool StartPicture(Picture action, bool (*start)(LinkContext&));
 
     std::unique_ptr<ProgramState> state_;
     std::string programFolder_;
@@ -145,6 +162,7 @@ private:
     SessionEvents noEvents_;
     SessionEvents* events_ = &noEvents_;
     LinkContext link_;
+    LinkHistory history_;
     DaySave lastStopSave_ = DaySave::NotAttempted;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "events/StoreStatus.h"
 #include "history/Recorder.h"
 #include "link/LinkFields.h"
 #include "link/LinkObserver.h"
@@ -55,6 +56,14 @@ public:
     // Demo mode ended (DemoMode off, Timer4 stopped, FirmwareVersion
     // emptied): the menu caption goes back to its enter text.
     virtual void DemoLeft() {}
+
+    // The event store needs saying: it found its file damaged and set it
+    // aside (result.SetAsidePath, a new store begun), events began to wait
+    // in memory (Queued: a full disk; result.Error says why), they went in
+    // after all (Written, once after waiting), or some were lost (Lost).
+    // The ordinary append that went in is not reported. The link goes on
+    // whatever the store does.
+    virtual void EventStoreReported(const AppendResult& /*result*/) {}
 };
 
 } // namespace vx30

@@ -112,6 +112,23 @@ void ControllerModel::AddTroubleCode(const TroubleCode& code, bool alert) {
     }
 }
 
+int32_t ControllerModel::RemoveTroubleCode(uint32_t spn, uint8_t fmi) {
+    const int32_t removed = codes_.Remove(spn, fmi);
+    if (removed > 0) {
+        SyncTroubleCodeParameters();
+        if (parameters_[29 - 1] != 0) {
+            SetAlert(codes_.Newest());
+        }
+    }
+    return removed;
+}
+
+uint32_t ControllerModel::EngineHoursRaw() const {
+    uint32_t hours = 0;
+    engine_.Find(247, 4, hours);
+    return hours;
+}
+
 void ControllerModel::SetAlert(int32_t recordNumber) {
     parameters_[29 - 1] = recordNumber;
 }

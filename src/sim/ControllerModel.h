@@ -88,6 +88,12 @@ public:
     void FillTroubleCodes(int32_t count);
     // Records a new code; with alert, parameter 29 names its record.
     void AddTroubleCode(const TroubleCode& code, bool alert);
+    // Removes the records of a code (the others close up); an alert goes to
+    // the newest record, and ends with the last one. Returns how many
+    // records went.
+    int32_t RemoveTroubleCode(uint32_t spn, uint8_t fmi);
+    // The engine's hours now, 0.05 h a unit, as a new record stores them.
+    uint32_t EngineHoursRaw() const;
     // Parameter 29: 0 or the record number the alert is for.
     void SetAlert(int32_t recordNumber);
 

@@ -59,8 +59,9 @@ bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& 
             wait.tv_nsec = static_cast<long>((left % 1000000) * 1000);
             timeout = &wait;
         }
-        pollfd watch{descriptor, POLLIN, 0};
-        const int ready = ppoll(&watch, 1, timeout, waitMask);
+        pollfd watch[2] = {{descriptor, POLLIN, 0}, {options.ControlDescriptor, POLLIN, 0}};
+        const nfds_t watched = options.ControlDescriptor >= 0 ? 2 : 1;
+        const int ready = ppoll(watch, watched, timeout, waitMask);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -69,7 +70,10 @@ bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& 
             return false;
         }
         now = SteadyMicros();
-        if (ready > 0 && (watch.revents & POLLIN) != 0) {
+        if (watched == 2 && (watch[1].revents & POLLIN) != 0 && options.ControlReady) {
+            options.ControlReady();
+        }
+        if (ready > 0 && (watch[0].revents & POLLIN) != 0) {
             const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
                 error = got == 0 ? std::string("the line was closed")
@@ -83,7 +87,7 @@ bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& 
                 sink.receivedMicros = now;
                 model.Receive(buffer, static_cast<int32_t>(got), (now - startMicros) / 1000, sink);
             }
-        } else if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        } else if (ready > 0 && (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             error = "the device hung up";
             return false;
         }

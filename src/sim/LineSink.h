@@ -4,12 +4,17 @@
 #include "sim/ReplyLine.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace vx30::sim {
 
 struct LineServerOptions {
     int32_t BytesPerSecond = 3840; // 0: no pacing
     bool Verbose = false;          // requests and replies as hex on stderr
+    // A second descriptor to watch (the control channel): ControlReady runs
+    // whenever it has input, between replies. -1: none. POSIX only.
+    int ControlDescriptor = -1;
+    std::function<void()> ControlReady;
 };
 
 // "<- 01 02 03" on stderr: the bytes of a request (<-) or a reply (->).

@@ -1,6 +1,8 @@
 #include "sim/Serve.h"
 
 #include "platform/SerialPort.h"
+#include "sim/ControlCommands.h"
+#include "sim/ControlFifo.h"
 #include "sim/ControllerModel.h"
 #include "sim/DeviceLink.h"
 #include "sim/LineServer.h"
@@ -86,12 +88,39 @@ bool Serve(const SimOptions& options, std::string& error) {
         return false;
     }
 
+    ControlFifo control;
+    if (!options.ControlPath.empty() && !control.Open(options.ControlPath, error)) {
+        if (!options.LinkPath.empty()) {
+            RemoveDeviceLink(options.LinkPath, line.Path);
+        }
+        return false;
+    }
+
     std::printf("%s\n", line.Path.c_str());
     std::fflush(stdout);
 
     LineServerOptions serve;
     serve.BytesPerSecond = options.Pacing ? 3840 : 0;
     serve.Verbose = options.Verbose;
+    serve.ControlDescriptor = control.Descriptor();
+    serve.ControlReady = [&] {
+        control.ReadLines(
+            [&](std::string_view command) {
+                std::string why;
+                if (!ApplyControlLine(command, model, options.Settings.Alert, why) &&
+                    options.Verbose) {
+                    std::fprintf(stderr, "vx30-sim: control line ignored: %s\n", why.c_str());
+                }
+            },
+            [&](std::string_view start) {
+                if (options.Verbose) {
+                    std::fprintf(stderr,
+                                 "vx30-sim: control line ignored: longer than %zu bytes: "
+                                 "%.20s...\n",
+                                 ControlFifo::MaxLine, std::string(start).c_str());
+                }
+            });
+    };
     const bool stoppedCleanly =
         ServeLine(line.Descriptor, model, serve, stopRequested, &waitMask, error);
     if (!options.LinkPath.empty()) {

@@ -12,6 +12,11 @@
 namespace vx30::sim {
 
 bool Serve(const SimOptions& options, std::string& error) {
+    if (!options.ControlPath.empty()) {
+        // The control channel is a FIFO, which Windows does not have.
+        error = "--control: Windows has no FIFOs; switch trouble codes on Linux";
+        return false;
+    }
     // Millisecond sleeps for the pacing, and Ctrl-C or a closed console as
     // an orderly stop.
     const ConsoleProgram console;

@@ -91,6 +91,7 @@ template <size_t Size> std::string ReadBytes(const std::string& value, char (&fi
 const TextOption TextOptions[] = {
     {"--link", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.LinkPath); }},
     {"--port", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.PortPath); }},
+    {"--control", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.ControlPath); }},
     {"--firmware",
      [](const std::string& v, SimOptions& o) { return ReadBytes(v, o.Settings.FirmwareVersion); }},
     {"--barcode",
@@ -257,6 +258,9 @@ std::string SimUsage() {
            "                       (an existing file that is no link is left alone)\n"
            "  --port PATH          serve a real serial device at 38400 8N1 instead\n"
            "                       (on Windows a COM port such as COM6, always needed)\n"
+           "  --control PATH       make PATH a FIFO that takes one command a line:\n"
+           "                       add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI,\n"
+           "                       clear-all (removed on exit)\n"
            "  --slave N            slave address, 1..254 (default 6)\n"
            "  --adtc N             trouble codes held, 0..100 (default 5)\n"
            "  --alert              parameter 29 signals an alert for the newest code\n"

@@ -49,6 +49,26 @@ void TroubleCodes::Add(const TroubleCode& code) {
     }
 }
 
+int32_t TroubleCodes::Remove(uint32_t spn, uint8_t fmi) {
+    // Oldest first: the record after the newest when all 100 are written,
+    // else record 1.
+    TroubleCode kept[TroubleCodeSlots];
+    int32_t count = 0;
+    for (int32_t age = held_ - 1; age >= 0; --age) {
+        const int32_t number = (newest_ - 1 - age + TroubleCodeSlots) % TroubleCodeSlots + 1;
+        const TroubleCode& record = records_[number - 1];
+        if (record.Spn != spn || record.Fmi != fmi) {
+            kept[count++] = record;
+        }
+    }
+    const int32_t removed = held_ - count;
+    Clear();
+    for (int32_t i = 0; i < count; ++i) {
+        Add(kept[i]);
+    }
+    return removed;
+}
+
 TroubleCode TroubleCodes::Record(int32_t number) const {
     if (number < 1 || number > TroubleCodeSlots) {
         return TroubleCode{};

@@ -29,6 +29,12 @@ public:
 
     void Clear();
 
+    // Removes every record of this SPN and FMI, as a controller does when a
+    // code is cleared: the others close up in their order, oldest in record
+    // 1 and newest last, so that Newest is Held afterwards. Returns how many
+    // records went.
+    int32_t Remove(uint32_t spn, uint8_t fmi);
+
     int32_t Held() const { return held_; }
     int32_t Newest() const { return newest_; }
 

@@ -1,7 +1,6 @@
 #include "views/ItemDecoders.h"
 
 #include "protocol/LiveTables.h"
-#include "protocol/LiveTables.h"
 #include "views/ItemGrid.h"
 #include "views/NumberText.h"
 
@@ -216,7 +215,6 @@ void DecodeWordItemsWithTank(const LiveTables& tables, ItemTextGrid& grid, doubl
         ValueCell(grid, rule.Row) = Shown(value, rule.Decimals, separator);
     }
 }
-
 
 uint32_t ControllerTankLitres(const LiveTables& tables) {
     return ParameterBits(tables, FuelTankParameter);

@@ -4,7 +4,7 @@
 
 namespace vx30 {
 
-constexpr int ItemGridRows = 68; // heading row + item rows 1..67
+constexpr int ItemGridRows = 68;   // heading row + item rows 1..67
 constexpr int ItemGridColumns = 3; // name, value, unit
 
 // The item list's texts (UTF-8). The item list page shows them; the trouble

@@ -21,8 +21,7 @@ TEST(DemoMode, AllowedOnlyWhileTheLinkIsStoppedOrFailed) {
         state.CommunicationState = static_cast<LinkState>(s);
         const bool allowed = s == 0 || s == 2 || s == 6;
         EXPECT_EQ(DemoModeAllowed(state.CommunicationState), allowed) << s;
-        EXPECT_EQ(Toggle(state), allowed ? DemoToggle::Entered : DemoToggle::Ignored)
-            << s;
+        EXPECT_EQ(Toggle(state), allowed ? DemoToggle::Entered : DemoToggle::Ignored) << s;
         EXPECT_EQ(state.DemoMode, allowed) << s;
         EXPECT_EQ(state.DemoTimerRunning, allowed) << s;
     }

@@ -2,8 +2,8 @@
 
 #include "demo/DemoMode.h"
 #include "demo/ScriptedRandom.h"
-#include "session/ProgramState.h"
 #include "history/DayFileName.h"
+#include "session/ProgramState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

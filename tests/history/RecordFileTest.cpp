@@ -117,7 +117,6 @@ TEST_F(RecordFileTest, MissingOrUnreadableFileGivesAnEmptyRecord) {
     }
 }
 
-
 TEST_F(RecordFileTest, SaveToAFolderOrAMissingFolderFails) {
     const std::string folder = FilePath("20120305-X.rec");
     std::filesystem::create_directory(folder);
@@ -165,9 +164,6 @@ TEST_F(RecordFileTest, AFailedSaveSaysWhy) {
     EXPECT_TRUE(SaveDayFile(recorder));
     EXPECT_EQ(recorder.SaveError, "");
 }
-
-
-
 
 } // namespace
 } // namespace vx30

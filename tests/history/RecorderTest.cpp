@@ -48,8 +48,8 @@ protected:
 
     RecordTickResult TickAt(const LocalDateTime& t) {
         clock.SetNow(t);
-        return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo, clock,
-                               temp.Path());
+        return RecordTimerTick(state, state, state.LinkTimerRunning, state.Identity.BarcodeNo,
+                               clock, temp.Path());
     }
 
     std::string DayFile(int day) const {
@@ -129,7 +129,6 @@ TEST_F(RecorderTest, SavesWhenATenMinuteBlockBegins) {
     EXPECT_EQ(file->Presence[Slot(12, 20, 2)], 0) << "recorded after the last save";
 }
 
-
 // The first tick of a new day may come at 00:00:00 or, when that tick was
 // missed, a second later: either way the old day is saved under its own name
 // and the new day starts from an empty record.
@@ -147,7 +146,8 @@ TEST_F(RecorderTest, DayChange) {
         RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
 
         clock.SetNow(At(6, 0, 0, firstSecond));
-        const RecordTickResult tick = RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
+        const RecordTickResult tick =
+            RecordTimerTick(s, s, s.LinkTimerRunning, s.Identity.BarcodeNo, clock, folder.Path());
         EXPECT_TRUE(tick.DayChanged);
         EXPECT_EQ(tick.Save, DaySave::Saved);
         EXPECT_TRUE(tick.Sampled);
@@ -246,7 +246,6 @@ TEST_F(RecorderTest, ReArmingKeepsTheSamplesSinceTheLastSave) {
     EXPECT_TRUE(TickAt(At(5, 12, 0, 4)).Sampled);
 }
 
-
 TEST_F(RecorderTest, ReArmingForAnotherControllerSavesUnderTheOldName) {
     ArmAt(At(5, 12, 0, 0));
     TickAt(At(5, 12, 0, 1));
@@ -282,7 +281,6 @@ TEST_F(RecorderTest, TickDrivesTheCurvePageWhileItShowsTheLiveRecord) {
     EXPECT_TRUE(newDay.Redraw.Curve);
     EXPECT_EQ(state.CurveView.ScrollPosition, 0);
 }
-
 
 // The same at midnight: the old day is saved, the new day's file that cannot
 // be read is left alone and nothing is recorded, and the day after that is

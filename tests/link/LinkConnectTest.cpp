@@ -183,7 +183,7 @@ TEST(LinkConnect, StopImageByState) {
 
     ASSERT_TRUE(rig.ConnectAndPoll());
     for (LinkState running : {LinkState::Connecting, LinkState::ReadingIdentity, LinkState::Polling,
-                            LinkState::WritingParameters}) {
+                              LinkState::WritingParameters}) {
         rig.state.CommunicationState = running;
         EXPECT_EQ(rig.session.Restart(), LinkRestart::None) << running;
         EXPECT_EQ(rig.state.CommunicationState, running);

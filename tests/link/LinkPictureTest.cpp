@@ -350,8 +350,8 @@ TEST(LinkPicture, ButtonsActOnlyWhilePolling) {
     rig.state.CommunicationState = LinkState::Polling;
     rig.state.LinkTimerRunning = true;
     rig.state.PictureLoaded = false;
-    EXPECT_FALSE(rig.session.StartPictureUpload()); // nothing loaded from a file
-    EXPECT_FALSE(rig.session.CancelPictureAction());  // nothing pending
+    EXPECT_FALSE(rig.session.StartPictureUpload());  // nothing loaded from a file
+    EXPECT_FALSE(rig.session.CancelPictureAction()); // nothing pending
     EXPECT_TRUE(rig.session.StartDefaultPicture());
     EXPECT_TRUE(rig.session.StartPictureDownload()); // replaces the running action
     EXPECT_EQ(rig.state.PictureAction, Picture::Download);

@@ -121,6 +121,75 @@ TEST(LinkPoll, TroubleCodesAreDroppedWhenTheControllerHoldsNone) {
     EXPECT_EQ(rig.events.AdtcCount.size(), shown + 1);
 }
 
+// The controller cleared codes and closed up the rest: its record count
+// fell below ours. Our records no longer match its numbering; they are
+// dropped and read anew, so the page shows what the controller holds.
+TEST(LinkPoll, TroubleCodesAreReadAnewWhenTheControllerClearsSome) {
+    const struct {
+        const char* Name;
+        int32_t Held;
+        std::vector<std::pair<uint32_t, uint8_t>> Cleared; // SPN, FMI
+    } cases[] = {
+        {"one of six", 6, {{100, 1}}},
+        {"the newest", 6, {{190, 16}}},
+        {"two of forty-five", 45, {{110, 0}, {629, 12}}},
+        {"from a full list", 100, {{96, 18}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LinkRig rig(WithCodes(c.Held));
+        ASSERT_TRUE(rig.ConnectAndPoll());
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.state.ADTC_Number == c.Held; }, 3000));
+        for (const auto& [spn, fmi] : c.Cleared) {
+            ASSERT_GT(rig.model.RemoveTroubleCode(spn, fmi), 0);
+        }
+        const int32_t held = rig.model.Codes().Held();
+        ASSERT_LT(held, c.Held);
+        ASSERT_TRUE(rig.RunToCycleStart());
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.state.ADTC_Number == held; }, 3000));
+        rig.RunFor(1000);
+
+        EXPECT_EQ(rig.state.ADTC_Number, held);
+        EXPECT_EQ(rig.events.AdtcCount.back(), "Number of ADTC : " + std::to_string(held));
+        for (int32_t r = 1; r <= AdtcCapacity; ++r) {
+            const AdtcEntry& entry = rig.state.AdtcList[r - 1];
+            ASSERT_EQ(entry.valid != 0, r <= held) << "record " << r;
+            if (r <= held) {
+                const sim::TroubleCode code = rig.model.Codes().Record(r);
+                EXPECT_EQ(entry.record.Spn, code.Spn) << "record " << r;
+                EXPECT_EQ(entry.record.Fmi, code.Fmi) << "record " << r;
+                EXPECT_EQ(entry.record.OccurrenceCount, code.OccurrenceCount) << "record " << r;
+            }
+        }
+    }
+}
+
+// All 100 records held: new codes overwrite the oldest records, round and
+// round. Each round past record 100 is read too, not only the records up to it.
+TEST(LinkPoll, AFullListIsFollowedRoundTheEndOfItsRecords) {
+    LinkRig rig(WithCodes(100));
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.state.ADTC_Number == 100; }, 5000));
+    uint32_t spn = 2000;
+    for (const int added : {3, 60, 45, 1}) {
+        SCOPED_TRACE(std::to_string(added) + " added");
+        for (int i = 0; i < added; ++i) {
+            sim::TroubleCode code;
+            code.Spn = spn++;
+            code.OccurrenceCount = 1;
+            rig.model.AddTroubleCode(code, false);
+        }
+        ASSERT_TRUE(rig.RunToCycleStart());
+        rig.RunFor(3000);
+        EXPECT_EQ(rig.state.ADTC_Number, 100);
+        for (int32_t r = 1; r <= AdtcCapacity; ++r) {
+            ASSERT_TRUE(rig.state.AdtcList[r - 1].valid) << "record " << r;
+            EXPECT_EQ(rig.state.AdtcList[r - 1].record.Spn, rig.model.Codes().Record(r).Spn)
+                << "record " << r;
+        }
+    }
+}
+
 TEST(LinkPoll, EveryItemReplyRefreshesItsRowsOfTheItemList) {
     LinkRig rig(WithCodes(0));
     ASSERT_TRUE(rig.ConnectAndPoll());

@@ -5,7 +5,6 @@
 
 #include "protocol/ReplyBytes.h"
 
-#include "session/ProgramState.h"
 #include "protocol/AdtcMessages.h"
 #include "protocol/EchoMessage.h"
 #include "protocol/FrameStep.h"
@@ -15,6 +14,7 @@
 #include "protocol/PictureMessages.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TestModeMessage.h"
+#include "session/ProgramState.h"
 
 #include <gtest/gtest.h>
 

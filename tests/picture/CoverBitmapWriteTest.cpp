@@ -92,6 +92,5 @@ TEST_F(CoverBitmapWriteTest, AFolderInThePlaceOfTheFileIsKeptAndNothingIsMadeBes
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"cover.bmp"});
 }
 
-
 } // namespace
 } // namespace vx30

@@ -40,7 +40,6 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(file.ReadString("0", "Exit->Caption", "?"), "Quit");
 }
 
-
 TEST_F(IniFileTest, GarbageFileIsReadAndKeptByteForByte) {
     std::string garbage;
     for (int i = 0; i < 5000; ++i) {
@@ -86,10 +85,6 @@ TEST_F(IniFileTest, RefusedTextsLeaveTheFileAlone) {
     EXPECT_FALSE(written.Error.empty());
     EXPECT_EQ(folder.Read("s.ini"), "[S]\nk=1\n");
 }
-
-
-
-
 
 } // namespace
 } // namespace vx30

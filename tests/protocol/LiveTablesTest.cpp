@@ -1,6 +1,6 @@
-#include "views/Identity.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ProtocolConstants.h"
+#include "views/Identity.h"
 
 #include <gtest/gtest.h>
 

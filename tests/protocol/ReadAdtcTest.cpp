@@ -89,7 +89,8 @@ TEST(SelectAdtcRecords, Cases) {
 struct OverwriteCase {
     std::string name;
     int32_t adtcPt, p22;
-    int firstMarked, lastMarked; // 0, 0: none
+    int firstMarked, lastMarked;       // 0, 0: none
+    int roundFirst = 0, roundLast = 0; // marked after going round the end
 };
 
 // All 100 held and the controller's newest record moved on: the records
@@ -97,7 +98,9 @@ struct OverwriteCase {
 TEST(SelectAdtcRecords, OverwrittenRecordsWhenFull) {
     const OverwriteCase cases[] = {
         {"three new records", 10, 13, 11, 13},
-        {"newest went backwards", 50, 3, 0, 0},
+        {"newest went round the end", 50, 3, 51, 100, 1, 3},
+        {"round the end from record 100", 100, 1, 0, 0, 1, 1},
+        {"P22 of 0 is no record", 50, 0, 0, 0},
         {"P22 above 100 stays inside the table", 98, 250, 99, 100},
         {"P22 far above 100", 0, 0x7FFFFFFF, 1, 100},
         {"negative P22", 5, -7, 0, 0},
@@ -118,7 +121,8 @@ TEST(SelectAdtcRecords, OverwrittenRecordsWhenFull) {
         Report(tables, {c.p22, 100, 0});
         SelectAdtcRecords(tables);
         for (int r = 1; r <= 100; ++r) {
-            const bool marked = r >= c.firstMarked && r <= c.lastMarked;
+            const bool marked = (r >= c.firstMarked && r <= c.lastMarked) ||
+                                (r >= c.roundFirst && r <= c.roundLast);
             EXPECT_EQ(tables.AdtcList[r - 1].valid, marked ? 0 : 1) << c.name << " record " << r;
         }
         EXPECT_EQ(tables.Test_Mode_Info.Rcv, 1) << c.name;

@@ -29,6 +29,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     std::string error;
     ASSERT_TRUE(Parse({"--link",
                        "/tmp/vx30",
+                       "--control",
+                       "/tmp/vx30-control",
                        "--slave",
                        "12",
                        "--adtc",
@@ -60,6 +62,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
                       options, error))
         << error;
     EXPECT_EQ(options.LinkPath, "/tmp/vx30");
+    EXPECT_EQ(options.ControlPath, "/tmp/vx30-control");
     EXPECT_EQ(options.Settings.SlaveAddress, 12);
     EXPECT_EQ(options.Settings.TroubleCodeCount, 100);
     EXPECT_TRUE(options.Settings.Alert);
@@ -94,6 +97,8 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         {"--latency", ""},
         {"--link"},
         {"--port", ""},
+        {"--control"},
+        {"--control", ""},
         {"--frobnicate"},
         {"--link", "/tmp/a", "--port", "/dev/ttyS0"},
         {"--firmware", "2.100"},
@@ -170,12 +175,27 @@ TEST(SimOptions, HelpGoesBeforeValuesButNotBeforeUnknownOptions) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
     const std::string usage = SimUsage();
-    for (const char* option :
-         {"--link",       "--port",          "--slave",     "--adtc",
-          "--alert",      "--seed",          "--no-pacing", "--silent",
-          "--drop-every", "--corrupt-every", "--omit-spn",  "--short-write-ack",
-          "--no-picture", "--latency",       "--noise",     "--stuck-test-mode",
-          "--verbose",    "--firmware",      "--barcode",   "--help"}) {
+    for (const char* option : {"--link",
+                               "--port",
+                               "--control",
+                               "--slave",
+                               "--adtc",
+                               "--alert",
+                               "--seed",
+                               "--no-pacing",
+                               "--silent",
+                               "--drop-every",
+                               "--corrupt-every",
+                               "--omit-spn",
+                               "--short-write-ack",
+                               "--no-picture",
+                               "--latency",
+                               "--noise",
+                               "--stuck-test-mode",
+                               "--verbose",
+                               "--firmware",
+                               "--barcode",
+                               "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

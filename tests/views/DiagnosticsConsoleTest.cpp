@@ -1,7 +1,7 @@
 #include "link/LinkFields.h"
+#include "link/StepDump.h"
 #include "protocol/LiveTables.h"
 #include "serial/Crc16.h"
-#include "link/StepDump.h"
 #include "views/TableDumps.h"
 #include "views/TypedFrame.h"
 

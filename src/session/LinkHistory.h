@@ -1,0 +1,96 @@
+#pragma once
+
+#include "events/EventStore.h"
+#include "link/LinkFields.h"
+#include "link/LinkStates.h"
+#include "protocol/LiveTables.h"
+#include "session/ProgramState.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx30 {
+
+// What a session records of its link into the event store: link up and
+// down, trouble codes appearing, clearing and counting up, parameter
+// writes and cover picture actions. The session calls it where the link
+// reports; every call is cheap when nothing is to be recorded, as most run
+// inside the link's tick.
+class LinkHistory {
+public:
+    // Hears of appends the front end should know about (see
+    // SessionEvents::EventStoreReported).
+    using Reporter = std::function<void(const AppendResult&)>;
+
+    explicit LinkHistory(Reporter report) : report_(std::move(report)) {}
+
+    // Not owned; null records nothing.
+    void SetStore(EventStore* store);
+    EventStore* Store() const { return store_; }
+
+    // Polling begins: link up, with the firmware and bar code just read.
+    void PollingBegan(const ProgramState& state);
+    // The link stopped: a parameter write that was running ends, then link
+    // down with reason, when the link had been up.
+    void LinkStopped(const ProgramState& state, const std::string& reason);
+    // The poll cycle is through with the trouble-code records: when the
+    // read is complete and differs from the last one recorded, the changes
+    // against the store's open codes of this controller are recorded.
+    void TroubleCodesRead(const ProgramState& state);
+
+    // A parameter write has just started: the IDs it will send and the
+    // values the controller holds now.
+    void ParameterWriteStarted(const ProgramState& state);
+    // All 32 parameters were read: during a write, that is its read-back.
+    void ParametersRead(const ProgramState& state);
+    // After each link tick: a write that has left state 7 is recorded.
+    void LinkTicked(const ProgramState& state);
+
+    // A picture action has just started; replaced is the action that was
+    // still running before it (Picture::None when none), with the blocks it
+    // had moved.
+    void PictureStarted(Picture action, Picture replaced, int32_t replacedBlocks);
+    // The picture lamp turned colour: lime or red ends the running action.
+    void PictureLampShown(const ProgramState& state, LampColour colour);
+
+    // Events that wait in memory (a full disk) are tried again, at most
+    // every RetryIntervalMs of the process clock.
+    void RetryPending(int32_t nowMs);
+    static constexpr int32_t RetryIntervalMs = 5000;
+
+    // Records an event of the front end's own (program start and stop).
+    void Record(const Event& event);
+
+private:
+    struct ParameterWrite {
+        bool Running = false;
+        bool Acknowledged = false;
+        bool ReadBack = false;
+        std::vector<ParameterChange> Changes;
+    };
+
+    void Report(const AppendResult& result);
+    void EndParameterWrite(const ProgramState& state);
+    bool SameAsLastRead(const LiveTables& tables) const;
+    void KeepAsLastRead(const LiveTables& tables);
+
+    Reporter report_;
+    EventStore* store_ = nullptr;
+    bool linkUp_ = false;
+    std::string barCode_;
+    bool waiting_ = false; // the last append was kept in memory
+    int32_t lastRetryMs_ = 0;
+
+    // The last trouble-code read recorded, to tell a new one cheaply.
+    bool haveLastRead_ = false;
+    int32_t lastNewest_ = 0;
+    int32_t lastHeld_ = 0;
+    AdtcEntry lastRecords_[AdtcCapacity];
+
+    ParameterWrite write_;
+    Picture picture_ = Picture::None;
+};
+
+} // namespace vx30
