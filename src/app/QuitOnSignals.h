@@ -4,12 +4,13 @@
 
 #include <functional>
 
-class QSocketNotifier;
+class QTimer;
 
 namespace vx30 {
 
-// Turns SIGINT, SIGTERM and SIGHUP into an orderly end: onSignal runs in
-// the event loop (not in the signal handler), so the program can close its
+// Turns a request to end from outside (SIGINT, SIGTERM and SIGHUP; on
+// Windows the console's Ctrl-C and close) into an orderly end: onSignal runs
+// in the event loop (not in a signal handler), so the program can close its
 // windows and save the day file as when the user chooses Exit. One instance
 // at a time.
 class QuitOnSignals : public QObject {
@@ -18,15 +19,15 @@ public:
     explicit QuitOnSignals(std::function<void()> onSignal, QObject* parent = nullptr);
     ~QuitOnSignals() override;
 
-    // False when the signals could not be taken over; they then end the
+    // False when the requests could not be taken over; they then end the
     // program the usual way.
     bool Installed() const { return installed_; }
 
 private:
-    void SignalArrived();
+    void LookForRequest();
 
     std::function<void()> onSignal_;
-    QSocketNotifier* notifier_ = nullptr;
+    QTimer* timer_ = nullptr;
     bool installed_ = false;
 };
 

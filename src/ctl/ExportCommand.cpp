@@ -6,13 +6,13 @@
 #include "ctl/OptionValues.h"
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
+#include "platform/FileRead.h"
 #include "views/ItemGrid.h"
 #include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace vx30::ctl {
 
@@ -93,16 +93,21 @@ struct LoadedDay {
 
 LoadedDay LoadDay(const std::string& path) {
     LoadedDay day;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        day.Failure = path + ": " + std::strerror(errno);
-        return day;
+    {
+        RegularFileReader dayFile;
+        const FileReadResult opened = dayFile.Open(path);
+        if (opened.Status == FileReadStatus::Missing) {
+            day.Failure = path + ": " + opened.Error;
+            return day;
+        }
+        if (opened.Status == FileReadStatus::Failed &&
+            opened.Error.rfind("not a regular file", 0) == 0) {
+            day.Failure = path + ": not a day file";
+            return day;
+        }
+        // A file that cannot be opened says why when it is loaded below.
+        day.Size = static_cast<int64_t>(dayFile.Size());
     }
-    if (!S_ISREG(info.st_mode)) {
-        day.Failure = path + ": not a day file";
-        return day;
-    }
-    day.Size = info.st_size;
     std::string reason;
     switch (LoadRecordFile(path, *day.Record, &reason)) {
     case RecordFileLoad::Whole:

@@ -11,10 +11,10 @@
 #include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
+#include "platform/Console.h"
 #include "session/LinkStopReason.h"
 
 #include <chrono>
-#include <unistd.h>
 
 namespace vx30::ctl {
 
@@ -118,7 +118,7 @@ MonitorOutcome WatchCycles(LinkSession& session, const MonitorOptions& options,
     const ProgramState& state = session.State();
     CycleOutput output;
     output.Json = options.Json;
-    output.Terminal = !options.Json && ::isatty(::fileno(context.Out)) == 1;
+    output.Terminal = !options.Json && IsTerminal(context.Out);
     int32_t cycleStart = state.CycleStartTime;
     outcome.End = RunPeriods(
         [&] {

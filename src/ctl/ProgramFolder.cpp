@@ -1,7 +1,6 @@
 #include "ctl/ProgramFolder.h"
 
-#include <climits>
-#include <unistd.h>
+#include "platform/Process.h"
 
 namespace vx30::ctl {
 
@@ -14,10 +13,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string ProgramFolder(const char* argv0) {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        return FolderOf(std::string(buffer, static_cast<size_t>(n)));
+    std::string folder = ExecutableFolder();
+    if (!folder.empty()) {
+        return folder;
     }
     return argv0 != nullptr ? FolderOf(argv0) : ".";
 }

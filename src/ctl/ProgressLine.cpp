@@ -1,14 +1,12 @@
 #include "ctl/ProgressLine.h"
 
+#include "platform/Console.h"
 #include "protocol/ProtocolConstants.h"
-
-#include <unistd.h>
 
 namespace vx30::ctl {
 
 ProgressLine::ProgressLine(std::FILE* stream)
-    : stream_(stream), enabled_(::isatty(::fileno(stream)) == 1),
-      start_(std::chrono::steady_clock::now()) {}
+    : stream_(stream), enabled_(IsTerminal(stream)), start_(std::chrono::steady_clock::now()) {}
 
 void ProgressLine::Show(int32_t blocks) {
     if (!enabled_) {

@@ -2,10 +2,11 @@
 
 namespace vx30::ctl {
 
-// SIGINT, SIGTERM and SIGHUP only set a flag (sigaction, no restart of interrupted
-// calls); the tick loops look at it every period and end in order, so the
-// port is closed and the day file saved on the way out. SIGPIPE is ignored:
-// a closed pipe on stdout shows as a failed write instead.
+// SIGINT, SIGTERM and SIGHUP (no restart of interrupted calls), or on Windows
+// Ctrl-C and a closed console, only set a flag (platform/StopRequest.h); the
+// tick loops look at it every period and end in order, so the port is
+// closed and the day file saved on the way out. SIGPIPE is ignored: a closed
+// pipe on stdout shows as a failed write instead.
 void InstallStopSignals();
 
 bool StopRequested();

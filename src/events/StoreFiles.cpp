@@ -1,9 +1,10 @@
 #include "events/StoreFiles.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace vx30 {
 
@@ -12,17 +13,12 @@ namespace {
 // The files SQLite keeps beside a database, by suffix.
 constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-bool AnyExists(const std::string& base) {
-    if (Exists(base)) {
+bool AnyPathExists(const std::string& base) {
+    if (PathExists(base)) {
         return true;
     }
     for (const char* suffix : Companions) {
-        if (Exists(base + suffix)) {
+        if (PathExists(base + suffix)) {
             return true;
         }
     }
@@ -37,7 +33,7 @@ std::string SetAsideName(const std::string& path, const LocalDateTime& now) {
                   now.Day, now.Hour, now.Minute, now.Second);
     const std::string base = path + stamp;
     std::string name = base;
-    for (int n = 2; AnyExists(name); ++n) {
+    for (int n = 2; AnyPathExists(name); ++n) {
         name = base + "-" + std::to_string(n);
     }
     return name;
@@ -46,7 +42,7 @@ std::string SetAsideName(const std::string& path, const LocalDateTime& now) {
 bool SetAsideStoreFiles(const std::string& path, const LocalDateTime& now, std::string& aside,
                         std::string& error) {
     aside = SetAsideName(path, now);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    if (!MovePath(path, aside)) {
         error = "cannot rename " + path + " to " + aside + ": " + std::strerror(errno);
         aside.clear();
         return false;
@@ -55,8 +51,8 @@ bool SetAsideStoreFiles(const std::string& path, const LocalDateTime& now, std::
     // cannot be moved is removed instead.
     for (const char* suffix : Companions) {
         const std::string companion = path + suffix;
-        if (Exists(companion) && std::rename(companion.c_str(), (aside + suffix).c_str()) != 0) {
-            std::remove(companion.c_str());
+        if (PathExists(companion) && !MovePath(companion, aside + suffix)) {
+            RemoveFile(companion);
         }
     }
     return true;

@@ -1,20 +1,15 @@
 #include "history/DayFileName.h"
 
-#include <cerrno>
+#include "platform/Folders.h"
+
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace vx30 {
 
 namespace {
 
 bool LeftOutOfName(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':';
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || !FileNameCanHold(c);
 }
 
 } // namespace
@@ -61,23 +56,7 @@ std::string DayFilePath(const std::string& programFolder, const LocalDateTime& d
 }
 
 bool CreateRecordFolder(const std::string& programFolder) {
-    const std::string folder = RecordFolderPath(programFolder);
-    // Each prefix that ends before a separator is a parent to create first.
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1)) {
-        const std::string parent = folder.substr(0, slash);
-        if (mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        return false;
-    }
-    if (!IsFolder(folder)) {
-        errno = ENOTDIR; // a file by that name stands in the way
-        return false;
-    }
-    return true;
+    return MakeFolders(RecordFolderPath(programFolder));
 }
 
 } // namespace vx30

@@ -1,12 +1,8 @@
 #include "picture/CoverBitmapRead.h"
 
-#include "platform/PosixFile.h"
+#include "platform/FileRead.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vx30 {
@@ -93,23 +89,22 @@ void StoreRows(const uint8_t* rows, bool topDown, uint8_t (&picture)[CoverPictur
     }
 }
 
-// Reads n bytes at offset, or fewer at the end of the file; -1 on an error.
-ssize_t ReadAt(int fd, uint8_t* bytes, size_t n, uint64_t offset) {
-    size_t done = 0;
+// Reads n bytes at offset, or fewer at the end of the file; false with the
+// reason in error.
+bool ReadAt(RegularFileReader& file, uint8_t* bytes, size_t n, uint64_t offset, size_t& done,
+            std::string& error) {
+    done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(fd, bytes + done, n - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
+        size_t got = 0;
+        if (!file.ReadAt(offset + done, bytes + done, n - done, got, error)) {
+            return false;
         }
         if (got == 0) {
             break;
         }
-        done += static_cast<size_t>(got);
+        done += got;
     }
-    return static_cast<ssize_t>(done);
+    return true;
 }
 
 } // namespace
@@ -130,28 +125,22 @@ CoverBitmapResult DecodeCoverBitmap(const uint8_t* bytes, size_t size,
 }
 
 CoverBitmapResult ReadCoverBitmap(const std::string& path, uint8_t (&picture)[CoverPictureBytes]) {
-    // Non-blocking, so that a FIFO put in the file's place cannot stall the open.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) {
-        return Unreadable(std::strerror(errno));
+    // The reader refuses a FIFO put in the file's place without waiting on it.
+    RegularFileReader file;
+    const FileReadResult opened = file.Open(path);
+    if (opened.Status != FileReadStatus::Ok) {
+        return Unreadable(opened.Error);
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        return Unreadable(std::strerror(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return Unreadable("not a regular file");
-    }
-    const uint64_t fileSize = static_cast<uint64_t>(info.st_size);
+    const uint64_t fileSize = file.Size();
 
+    std::string error;
     uint8_t headerBytes[BitmapHeadersMaxSize];
-    const ssize_t got = ReadAt(file.Get(), headerBytes, sizeof headerBytes, 0);
-    if (got < 0) {
-        return Unreadable(std::strerror(errno));
+    size_t got = 0;
+    if (!ReadAt(file, headerBytes, sizeof headerBytes, 0, got, error)) {
+        return Unreadable(error);
     }
     BitmapHeader header;
-    std::string error;
-    if (!ParseBitmapHeader(headerBytes, static_cast<size_t>(got), fileSize, header, error)) {
+    if (!ParseBitmapHeader(headerBytes, got, fileSize, header, error)) {
         return Unreadable(error);
     }
     CoverBitmapResult result = CheckCoverPicture(header, fileSize);
@@ -160,21 +149,20 @@ CoverBitmapResult ReadCoverBitmap(const std::string& path, uint8_t (&picture)[Co
     }
     // The palette can lie past the header bytes read (after a V5 header).
     uint8_t palette[PaletteMaxBytes];
-    const ssize_t paletteGot =
-        ReadAt(file.Get(), palette, PaletteBytes(header), PaletteOffset(header));
-    if (paletteGot < 0) {
-        return Unreadable(std::strerror(errno));
+    size_t paletteGot = 0;
+    if (!ReadAt(file, palette, PaletteBytes(header), PaletteOffset(header), paletteGot, error)) {
+        return Unreadable(error);
     }
-    if (static_cast<size_t>(paletteGot) != PaletteBytes(header)) {
+    if (paletteGot != PaletteBytes(header)) {
         return Unreadable("the file ends before the last row of the picture (truncated)");
     }
     result.Colours = ColoursOf(header, palette);
     uint8_t rows[CoverPictureBytes];
-    const ssize_t rowBytes = ReadAt(file.Get(), rows, sizeof rows, header.PixelOffset);
-    if (rowBytes < 0) {
-        return Unreadable(std::strerror(errno));
+    size_t rowBytes = 0;
+    if (!ReadAt(file, rows, sizeof rows, header.PixelOffset, rowBytes, error)) {
+        return Unreadable(error);
     }
-    if (static_cast<size_t>(rowBytes) != sizeof rows) {
+    if (rowBytes != sizeof rows) {
         // The file shrank between the size check and the read.
         return Unreadable("the file ends before the last row of the picture (truncated)");
     }

@@ -25,7 +25,11 @@ int32_t SystemClock::Milliseconds() const {
 LocalDateTime SystemClock::Now() const {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     LocalDateTime now;
     now.Year = tm.tm_year + 1900;
     now.Month = tm.tm_mon + 1;

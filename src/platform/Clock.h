@@ -23,7 +23,8 @@ public:
     virtual LocalDateTime Now() const = 0;
 };
 
-// The real clock: steady_clock since construction, localtime_r for the date.
+// The real clock: steady_clock since construction, localtime_r (Windows:
+// localtime_s) for the date.
 class SystemClock final : public Clock {
 public:
     SystemClock();

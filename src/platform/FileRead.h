@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vx30 {
@@ -17,6 +18,39 @@ struct FileReadResult {
     // regular file (a FIFO)", "larger than 4 MiB" and the like; empty unless
     // Failed.
     std::string Error;
+};
+
+// A regular file opened for reading: the one way this program reads a file.
+// Opening refuses anything else at the path (a folder, a FIFO or pipe, a
+// device, a link to one of them, a link to nothing) without reading from it
+// or waiting on it.
+class RegularFileReader {
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // Error says why for a person when the status is not Ok: the system's
+    // reason, or "not a regular file (a FIFO)" and the like.
+    FileReadResult Open(const std::string& path);
+
+    // The size when it was opened; the file may grow or shrink since.
+    uint64_t Size() const { return size_; }
+
+    // Up to size bytes from where the last Read ended, or fewer at the end
+    // of the file; got says how many. False with the reason in error.
+    bool Read(void* bytes, size_t size, size_t& got, std::string& error);
+
+    // The same from offset. A reader uses either Read or ReadAt: where Read
+    // goes on after a ReadAt differs between systems.
+    bool ReadAt(uint64_t offset, void* bytes, size_t size, size_t& got, std::string& error);
+
+private:
+    void Close();
+
+    intptr_t native_ = -1; // the descriptor or the HANDLE; -1 while closed
+    uint64_t size_ = 0;
 };
 
 // Settings, language and other text files read whole. The language file is

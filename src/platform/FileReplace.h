@@ -19,7 +19,8 @@ FileReplaceResult CheckReplaceable(const std::string& path);
 // Replaces the file at path with size bytes, atomically: they go to a new
 // temporary file beside it (created afresh, never through a link), which is
 // written whole, flushed to the disk, closed and renamed over the old one,
-// and the folder is flushed too. Path then holds either its old content or
+// and the rename is made durable too (the folder flushed; on Windows
+// MoveFileExW with MOVEFILE_WRITE_THROUGH). Path then holds either its old content or
 // all of the new; on failure the temporary file is removed.
 //
 // Only a regular file is replaced, or a new one made where nothing is: a
@@ -28,8 +29,10 @@ FileReplaceResult CheckReplaceable(const std::string& path);
 // replaced, in that file's own folder, and the link stays; a link to
 // anything else, or to nothing, is refused. A file this process cannot both
 // read and write is refused too, as a plain write would be: what it holds
-// would be lost unseen. The new file keeps the old one's permission bits,
-// and its owner and group where the system allows.
+// would be lost unseen. On POSIX systems the new file keeps the old one's
+// permission bits, and its owner and group where the system allows; on
+// Windows it takes the access rules its folder hands down, and a file that
+// another program holds open without sharing is refused.
 FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t size);
 
 } // namespace vx30

@@ -3,13 +3,13 @@
 #include "history/RecordSample.h"
 #include "link/ParameterTransfer.h"
 #include "link/PictureTransfer.h"
+#include "platform/Process.h"
 #include "session/LinkStopReason.h"
 #include "views/Identity.h"
 #include "views/ItemDecoders.h"
 
 #include <chrono>
 #include <cstdint>
-#include <unistd.h>
 
 namespace vx30 {
 
@@ -19,7 +19,7 @@ namespace {
 // draw different echo bytes.
 uint32_t FreshSeed(const void* session) {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<uint32_t>(ticks) ^ (static_cast<uint32_t>(::getpid()) << 16) ^
+    return static_cast<uint32_t>(ticks) ^ (ProcessNumber() << 16) ^
            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(session) >> 4);
 }
 

@@ -1,10 +1,9 @@
 #include "sim/LineServer.h"
 
-#include "sim/ReplyLine.h"
+#include "sim/LineSink.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <poll.h>
@@ -19,37 +18,6 @@ int64_t SteadyMicros() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-void LogBytes(const char* direction, const uint8_t* bytes, int32_t n) {
-    std::fprintf(stderr, "%s", direction);
-    for (int32_t i = 0; i < n; ++i) {
-        std::fprintf(stderr, " %02X", bytes[i]);
-    }
-    std::fprintf(stderr, "\n");
-}
-
-class QueueToLine final : public ReplySink {
-public:
-    QueueToLine(ReplyLine& line, const ControllerModel& model, bool verbose)
-        : line_(line), model_(model), verbose_(verbose) {}
-
-    int64_t receivedMicros = 0;
-
-    void SendReply(const uint8_t* bytes, int32_t n) override {
-        if (verbose_) {
-            LogBytes("->", bytes, n);
-        }
-        const int64_t latency = static_cast<int64_t>(model_.Faults().LatencyMs) * 1000;
-        if (!line_.Queue(bytes, n, receivedMicros + latency)) {
-            std::fprintf(stderr, "vx30-sim: reply dropped, nobody is reading the line\n");
-        }
-    }
-
-private:
-    ReplyLine& line_;
-    const ControllerModel& model_;
-    bool verbose_;
-};
 
 // Nobody reading the other end leaves a full buffer; a real line would
 // lose the bytes all the same, so they are dropped instead of waited for.

@@ -257,6 +257,7 @@ std::string SimUsage() {
            "  --link PATH          also make PATH a symbolic link to the terminal\n"
            "                       (an existing file that is no link is left alone)\n"
            "  --port PATH          serve a real serial device at 38400 8N1 instead\n"
+           "                       (on Windows a COM port such as COM6, always needed)\n"
            "  --control PATH       make PATH a FIFO that takes one command a line:\n"
            "                       add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI,\n"
            "                       clear-all, set ID VALUE (removed on exit)\n"

@@ -4,7 +4,9 @@
 
 #include "StoreFixture.h"
 #include "link/LinkRig.h"
-#include "support/FileSizeLimit.h"
+#ifndef _WIN32
+#include "support/FileSizeLimit.h" // a file-size limit stands in for a full disk
+#endif
 
 #include "link/ParameterUnits.h"
 #include "session/LinkStopReason.h"
@@ -324,6 +326,7 @@ TEST(SessionHistory, DemoModeRecordsNothing) {
     EXPECT_TRUE(AllEvents(history.store).empty());
 }
 
+#ifndef _WIN32
 // A full disk while the link runs: the link goes on, the front end hears it
 // once, and the events go in once there is room again.
 TEST(SessionHistory, AFullDiskKeepsTheLinkRunningAndTheEventsWaiting) {
@@ -355,6 +358,7 @@ TEST(SessionHistory, AFullDiskKeepsTheLinkRunningAndTheEventsWaiting) {
               (std::vector<std::string>{"code-appeared 100/1 x2", "code-appeared 110/0 x1",
                                         "code-appeared 190/16 x1"}));
 }
+#endif // Windows has no file-size limit to fill the disk with
 
 } // namespace
 } // namespace vx30::eventstest

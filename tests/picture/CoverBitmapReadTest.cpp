@@ -1,6 +1,7 @@
 #include "BitmapBytes.h"
 
 #include "picture/CoverBitmapRead.h"
+#include "support/SystemTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace vx30 {
 namespace {
@@ -327,20 +330,26 @@ TEST_F(CoverBitmapFileTest, AFileReadsLikeItsBytes) {
 TEST_F(CoverBitmapFileTest, AFileThatIsNoBitmapOrIsCutOrIsNoFileIsRefused) {
     std::vector<uint8_t> cut = BitmapBytes(BitmapFields{});
     cut.resize(cut.size() - 40);
-    const std::string fifo = folder.File("fifo.bmp");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::pair<std::string, const char*> cases[] = {
+    std::vector<std::pair<std::string, const char*>> cases = {
         {WriteFile("cut.bmp", cut), "truncated"},
         {WriteFile("text.bmp", {'h', 'e', 'l', 'l', 'o'}), "too short"},
-        {folder.File("missing.bmp"), "No such file"},
+        {folder.File("missing.bmp"), nullptr}, // the system's reason for a missing file
         {folder.Path(), "not a regular file"},
-        {fifo, "not a regular file"},
     };
+#ifndef _WIN32
+    const std::string fifo = folder.File("fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.emplace_back(fifo, "not a regular file");
+#endif
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         const CoverBitmapResult result = ReadCoverBitmap(path, picture);
         EXPECT_EQ(result.Status, CoverBitmapStatus::Unreadable);
-        EXPECT_NE(result.Error.find(reason), std::string::npos) << result.Error;
+        if (reason == nullptr) {
+            EXPECT_TRUE(support::SaysMissing(result.Error)) << result.Error;
+        } else {
+            EXPECT_NE(result.Error.find(reason), std::string::npos) << result.Error;
+        }
         EXPECT_TRUE(PictureUntouched());
     }
 }

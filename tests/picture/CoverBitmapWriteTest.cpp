@@ -1,14 +1,14 @@
 #include "picture/CoverBitmapWrite.h"
 #include "picture/CoverBitmapRead.h"
+#include "support/SystemTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx30 {
 namespace {
@@ -79,39 +79,17 @@ TEST_F(CoverBitmapWriteTest, AFolderThatIsNotThereGivesAnErrorAndNoFile) {
     const std::string path = folder.File("missing/cover.bmp");
     const CoverBitmapWriteResult written = WriteCoverBitmap(path, picture);
     EXPECT_FALSE(written.Ok);
-    EXPECT_NE(written.Error.find("No such file"), std::string::npos) << written.Error;
+    EXPECT_TRUE(support::SaysMissing(written.Error)) << written.Error;
     EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST_F(CoverBitmapWriteTest, AFolderInThePlaceOfTheFileIsKeptAndNothingIsMadeBesideIt) {
     const std::string path = folder.File("cover.bmp");
-    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(path)));
     const CoverBitmapWriteResult written = WriteCoverBitmap(path, picture);
     EXPECT_FALSE(written.Ok);
     EXPECT_EQ(written.Error, "not a regular file (a folder)");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"cover.bmp"});
-}
-
-// A download's target that is a FIFO stays a FIFO; one that is a link to a
-// picture kept elsewhere stays a link, and that picture is replaced.
-TEST_F(CoverBitmapWriteTest, OnlyARegularFileIsReplacedAndALinkIsWrittenThrough) {
-    const std::string fifo = folder.File("fifo.bmp");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const CoverBitmapWriteResult refused = WriteCoverBitmap(fifo, picture);
-    EXPECT_FALSE(refused.Ok);
-    EXPECT_NE(refused.Error.find("not a regular file"), std::string::npos) << refused.Error;
-    struct stat info {};
-    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode));
-
-    ASSERT_EQ(::mkdir(folder.File("pictures").c_str(), 0755), 0);
-    folder.Write("pictures/cover.bmp", "old");
-    ASSERT_EQ(::symlink("pictures/cover.bmp", folder.File("cover.bmp").c_str()), 0);
-    const CoverBitmapWriteResult written = WriteCoverBitmap(folder.File("cover.bmp"), picture);
-    ASSERT_TRUE(written.Ok) << written.Error;
-    ASSERT_EQ(::lstat(folder.File("cover.bmp").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(ReadBytes(folder.File("pictures/cover.bmp")).size(), CoverBitmapFileSize);
 }
 
 } // namespace

@@ -6,18 +6,39 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#ifdef _WIN32
+#include <filesystem>
+#include <random>
+#else
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vx30::support {
 
-// A fresh folder under TMPDIR for one test, removed with everything in it
-// when the test ends.
+// A fresh folder under TMPDIR (Windows: the user's temporary folder) for one
+// test, removed with everything in it when the test ends. Paths are UTF-8.
 class TempFolder {
 public:
+#ifdef _WIN32
+    TempFolder() {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path folder = base / ("vx30-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(folder, error)) {
+                path_ = folder.u8string();
+            }
+        }
+        if (path_.empty()) {
+            ADD_FAILURE() << "cannot make a temporary folder";
+        }
+    }
+#else
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern =
@@ -29,22 +50,54 @@ public:
         }
         path_ = buffer.data();
     }
+#endif
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() { RemoveTree(path_); }
+    ~TempFolder() {
+        RemoveTree(path_);
+    }
 
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const {
+        return path_;
+    }
+    std::string File(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+        std::ofstream out(NativePath(File(name)), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good()) << "cannot write " << File(name);
     }
 
     std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
+        std::ifstream in(NativePath(File(name)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+#ifdef _WIN32
+    // The UTF-8 paths of the tests, as the Windows C++ library takes them.
+    static std::filesystem::path NativePath(const std::string& path) {
+        return std::filesystem::u8path(path);
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(NativePath(path_), error)) {
+            names.push_back(entry.path().filename().u8string());
+        }
+        return names;
+    }
+
+private:
+    static void RemoveTree(const std::string& path) {
+        std::error_code error;
+        std::filesystem::remove_all(NativePath(path), error);
+    }
+#else
+    static const std::string& NativePath(const std::string& path) {
+        return path;
     }
 
     std::vector<std::string> Names() const {
@@ -87,6 +140,7 @@ private:
             ::unlink(path.c_str());
         }
     }
+#endif
 
     std::string path_;
 };

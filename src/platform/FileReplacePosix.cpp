@@ -1,6 +1,6 @@
 #include "platform/FileReplace.h"
 
-#include "platform/PosixFile.h"
+#include "platform/FilePosix.h"
 
 #include <cerrno>
 #include <climits>

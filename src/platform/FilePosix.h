@@ -15,6 +15,12 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     int Get() const { return fd_; }
+    // Hands the descriptor over; the handle no longer closes it.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now so that a failing close (the last chance for a delayed
     // write error) is seen; true when it worked.
     bool Close();

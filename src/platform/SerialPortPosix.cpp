@@ -57,6 +57,10 @@ void SetLowLatency(int descriptor) {
 
 } // namespace
 
+int SerialPort::Fd() const {
+    return static_cast<int>(native_);
+}
+
 std::string SerialErrorText(const SerialError& error) {
     if (error.Operation == nullptr) {
         return "no error";
@@ -127,15 +131,19 @@ SerialPort::~SerialPort() {
     Close();
 }
 
+void SerialPort::SetWriteGraceMilliseconds(int32_t ms) {
+    writeGraceMilliseconds_ = ms;
+}
+
 bool SerialPort::Fail(const char* operation, int errorNumber) {
     error_ = {operation, errorNumber};
     return false;
 }
 
 bool SerialPort::Open(const SerialSettingTexts& texts) {
-    if (descriptor_ >= 0) {
+    if (native_ != -1) {
         termios current{};
-        if (tcgetattr(descriptor_, &current) == 0) {
+        if (tcgetattr(Fd(), &current) == 0) {
             return Fail("port already open", EBUSY);
         }
         Close(); // a handle to a device that has gone away
@@ -196,24 +204,24 @@ bool SerialPort::Open(const SerialSettingTexts& texts) {
     }
     SetLowLatency(descriptor);
 
-    descriptor_ = descriptor;
+    native_ = descriptor;
     bytesPerSecond_ = speed->baud / 10;
     portName_ = texts.PortName;
     return true;
 }
 
 bool SerialPort::QueueStatus(SerialQueueStatus& status) {
-    if (descriptor_ < 0) {
+    if (native_ == -1) {
         return Fail("port closed", EBADF);
     }
     // A pulled USB adapter or a closed pseudo-terminal master leaves a
     // hung-up terminal, on which these ioctls fail with EIO.
     int output = 0;
     int input = 0;
-    if (ioctl(descriptor_, TIOCOUTQ, &output) != 0) {
+    if (ioctl(Fd(), TIOCOUTQ, &output) != 0) {
         return Fail("output queue", errno);
     }
-    if (ioctl(descriptor_, FIONREAD, &input) != 0) {
+    if (ioctl(Fd(), FIONREAD, &input) != 0) {
         return Fail("input queue", errno);
     }
     // Linux keeps no sticky line error that blocks further I/O, so there is
@@ -224,7 +232,7 @@ bool SerialPort::QueueStatus(SerialQueueStatus& status) {
 }
 
 bool SerialPort::Write(const uint8_t* bytes, int32_t n) {
-    if (descriptor_ < 0) {
+    if (native_ == -1) {
         return Fail("port closed", EBADF);
     }
     if (n <= 0) {
@@ -234,8 +242,7 @@ bool SerialPort::Write(const uint8_t* bytes, int32_t n) {
     const int64_t deadline = SteadyMilliseconds() + sendingTime + writeGraceMilliseconds_;
     int32_t written = 0;
     while (written < n) {
-        const ssize_t result =
-            ::write(descriptor_, bytes + written, static_cast<size_t>(n - written));
+        const ssize_t result = ::write(Fd(), bytes + written, static_cast<size_t>(n - written));
         if (result > 0) {
             written += static_cast<int32_t>(result);
             continue;
@@ -250,7 +257,7 @@ bool SerialPort::Write(const uint8_t* bytes, int32_t n) {
         if (left <= 0) {
             return Fail("write", ETIMEDOUT);
         }
-        pollfd wait{descriptor_, POLLOUT, 0};
+        pollfd wait{Fd(), POLLOUT, 0};
         const int ready = poll(&wait, 1, static_cast<int>(left));
         if (ready < 0 && errno != EINTR) {
             return Fail("write", errno);
@@ -264,12 +271,11 @@ bool SerialPort::Write(const uint8_t* bytes, int32_t n) {
 
 bool SerialPort::Read(uint8_t* buffer, int32_t n, int32_t& received) {
     received = 0;
-    if (descriptor_ < 0) {
+    if (native_ == -1) {
         return Fail("port closed", EBADF);
     }
     while (received < n) {
-        const ssize_t result =
-            ::read(descriptor_, buffer + received, static_cast<size_t>(n - received));
+        const ssize_t result = ::read(Fd(), buffer + received, static_cast<size_t>(n - received));
         if (result > 0) {
             received += static_cast<int32_t>(result);
             continue;
@@ -290,25 +296,25 @@ bool SerialPort::Read(uint8_t* buffer, int32_t n, int32_t& received) {
 }
 
 bool SerialPort::PurgeInput() {
-    if (descriptor_ < 0) {
+    if (native_ == -1) {
         return Fail("port closed", EBADF);
     }
-    if (tcflush(descriptor_, TCIFLUSH) != 0) {
+    if (tcflush(Fd(), TCIFLUSH) != 0) {
         return Fail("purge input", errno);
     }
     return true;
 }
 
 void SerialPort::Close() {
-    if (descriptor_ < 0) {
+    if (native_ == -1) {
         return;
     }
     // Dropping unsent output keeps close() from waiting out the driver's
     // closing time on a line that does not drain.
-    tcflush(descriptor_, TCIOFLUSH);
-    ioctl(descriptor_, TIOCNXCL);
-    ::close(descriptor_);
-    descriptor_ = -1;
+    tcflush(Fd(), TCIOFLUSH);
+    ioctl(Fd(), TIOCNXCL);
+    ::close(Fd());
+    native_ = -1;
 }
 
 } // namespace vx30

@@ -1,4 +1,4 @@
-#include "platform/PosixFile.h"
+#include "platform/FilePosix.h"
 
 #include <cerrno>
 #include <cstdint>
