@@ -1,3 +1,4 @@
+// Linux only: the day filters are checked in a summer-time zone set through TZ.
 // What the Event Log window and its CSV show of events: rows in the
 // program's language, the query of the window's filter, the CSV quoting.
 
