@@ -2,8 +2,8 @@
 // What the Event Log window and its CSV show of events: rows in the
 // program's language, the query of the window's filter, the CSV quoting.
 
-#include "session/EventLogRows.h"
 #include "events/EventTime.h"
+#include "session/EventLogRows.h"
 #include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
