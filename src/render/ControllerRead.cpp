@@ -3,6 +3,7 @@
 #include "link/LinkStates.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ProtocolConstants.h"
+#include "session/LinkStopReason.h"
 
 #include <chrono>
 #include <thread>
@@ -27,19 +28,6 @@ public:
 private:
     LinkSession& session_;
 };
-
-std::string GaveUpText(LinkState state) {
-    switch (state) {
-    case LinkState::ConnectFailed:
-        return "the controller did not answer the echo handshake";
-    case LinkState::IdentityFailed:
-        return "the controller did not deliver its 32 parameters";
-    case LinkState::PollFailed:
-        return "the controller stopped answering";
-    default:
-        return "the link stopped in state " + std::to_string(StepNumber(state));
-    }
-}
 
 // Every record the controller holds (parameter 23, at most 100) is in.
 bool AllCodesRead(const ProgramState& state) {
@@ -81,7 +69,7 @@ ControllerRead ReadControllerOnce(LinkSession& session, const std::string& port,
         }
         if (LinkGaveUp(state.CommunicationState)) {
             result.End = ControllerReadEnd::LinkFailed;
-            result.Error = port + ": " + GaveUpText(state.CommunicationState);
+            result.Error = port + ": " + LinkStopReason(state);
             break;
         }
         if (state.CommunicationState == LinkState::Polling) {
