@@ -80,18 +80,6 @@ public:
     int32_t RecordedSeconds() const { return log_ ? log_->RecordedSeconds() : 0; }
 
 private:
-    class Reopener final : public PortReopener {
-    public:
-        Reopener(LinkSession& session, std::string path)
-            : session_(session), path_(std::move(path)) {}
-        bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
-        std::string LossText() const override { return session_.PortLossText(); }
-
-    private:
-        LinkSession& session_;
-        std::string path_;
-    };
-
     void Note(const std::string& line) const;
     void TryOpen(int32_t now);
 
@@ -100,7 +88,7 @@ private:
     TickStatusPort device_; // the session's own port, asked only when it matters
     LinkSession session_;
     ToolEvents events_;
-    Reopener reopener_;
+    SessionPortReopener reopener_;
     std::unique_ptr<UnattendedLog> log_; // once the port has opened
     bool opened_ = false;
     int32_t lastOpenTry_ = 0;

@@ -20,18 +20,6 @@ namespace vx30::ctl {
 
 namespace {
 
-class SerialPortReopener final : public PortReopener {
-public:
-    SerialPortReopener(LinkSession& session, std::string path)
-        : session_(session), path_(std::move(path)) {}
-    bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
-    std::string LossText() const override { return session_.PortLossText(); }
-
-private:
-    LinkSession& session_;
-    std::string path_;
-};
-
 struct LogOptions {
     LinkOptions Link;
     std::string Folder; // holds the Record folder
@@ -106,7 +94,7 @@ LogOutcome RecordUntilStopped(LinkSession& session, ToolEvents& events, const Lo
     if (!outcome.PortOpened) {
         return outcome;
     }
-    SerialPortReopener reopener(session, options.Link.PortPath);
+    SessionPortReopener reopener(session, options.Link.PortPath);
     UnattendedLog log(session, events, reopener,
                       [&](const std::string& line) { Note(session, context, line); });
     log.Start();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vx30::ctl {
 
@@ -17,6 +18,19 @@ public:
     virtual bool Reopen(std::string& error) = 0;
     // What became of the port, once the serial poll has closed it.
     virtual std::string LossText() const { return "the port is gone"; }
+};
+
+// The usual reopener: the session opens its port at path again.
+class SessionPortReopener final : public PortReopener {
+public:
+    SessionPortReopener(LinkSession& session, std::string path)
+        : session_(session), path_(std::move(path)) {}
+    bool Reopen(std::string& error) override { return session_.OpenPort(path_, error); }
+    std::string LossText() const override { return session_.PortLossText(); }
+
+private:
+    LinkSession& session_;
+    std::string path_;
 };
 
 // The logger: the link and the recorder as the program runs them, with a
