@@ -1,22 +1,11 @@
 #include "link/SnapshotSettings.h"
 
+#include "link/ParameterChoices.h"
 #include "link/ParameterUnits.h"
 
 namespace vx30 {
 
 namespace {
-
-// The window's lists, in the order of their items.
-const char* const OffOn[] = {"OFF", "ON"};
-const char* const SpeedUnits[] = {"KM/H", "MPH"};
-const char* const DistanceUnits[] = {"KM", "MILES"};
-const char* const PressureUnits[] = {"KPA", "PSI", "BAR"};
-const char* const VolumeUnits[] = {"LITRE", "GAL"};
-const char* const TemperatureUnits[] = {"\u2103", "\u2109"};
-const char* const Languages[] = {"English", "\u7E41\u9AD4\u4E2D\u6587"};
-const char* const TimeRanges[] = {"4 Mins",  "8 Mins",  "32 Mins", "60 Mins",
-                                  "2 Hours", "4 Hours", "8 Hours"};
-const char* const NoYes[] = {"No", "Yes"};
 
 template <size_t N>
 WritableParameter List(uint8_t id, const char* name, const char* const (&choices)[N],
