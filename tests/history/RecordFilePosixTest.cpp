@@ -7,6 +7,7 @@
 #include "support/ChildRun.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordFileFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +22,7 @@
 namespace vx30 {
 namespace {
 
-class RecordFilePosixTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(temp.Path().empty());
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(pattern.get());
-        for (size_t i = 0; i < CurveRecordSize; ++i) {
-            bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-        }
-        std::memset(pattern->Presence, 1, sizeof pattern->Presence);
-        std::memset(loaded.get(), 0xEE, sizeof(CurveRecord)); // stale content to be dropped
-    }
-
-    std::vector<uint8_t> PatternBytes(size_t n) const {
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pattern.get());
-        return std::vector<uint8_t>(bytes, bytes + n);
-    }
-
-    std::string FilePath(const char* name) const { return temp.Path() + "/" + name; }
-
-    support::TempFolder temp;
-    std::unique_ptr<CurveRecord> pattern = std::make_unique<CurveRecord>();
-    std::unique_ptr<CurveRecord> loaded = std::make_unique<CurveRecord>();
-};
+class RecordFilePosixTest : public RecordFileFixture {};
 
 // Each way a save can fail must leave the previous good file as it was.
 TEST_F(RecordFilePosixTest, FailedSaveLeavesThePreviousFileIntact) {
