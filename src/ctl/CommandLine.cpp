@@ -13,20 +13,20 @@ constexpr const char* ShortHelp = "-h";
 // What CLI11 records for a flag given without "=value".
 constexpr const char* FlagGiven = "true";
 
-const OptionSpec* FindSpec(const std::vector<const OptionSpec*>& specs, const std::string& name) {
-    for (const OptionSpec* spec : specs) {
-        if (name == spec->Name) {
-            return spec;
+const OptionRule* FindSpec(const std::vector<const OptionRule*>& rules, const std::string& name) {
+    for (const OptionRule* rule : rules) {
+        if (name == rule->Name) {
+            return rule;
         }
     }
     return nullptr;
 }
 
-std::vector<const OptionSpec*> AndHelp(const std::vector<OptionSpec>& specs,
-                                       const OptionSpec& help) {
-    std::vector<const OptionSpec*> all = {&help};
-    for (const OptionSpec& spec : specs) {
-        all.push_back(&spec);
+std::vector<const OptionRule*> AndHelp(const std::vector<OptionRule>& rules,
+                                       const OptionRule& help) {
+    std::vector<const OptionRule*> all = {&help};
+    for (const OptionRule& rule : rules) {
+        all.push_back(&rule);
     }
     return all;
 }
@@ -43,7 +43,7 @@ bool LooksLikeLongOption(const std::string& word) {
 // "--all=" and "--all=true" as "--all": one more "=" keeps the value from
 // being either, so that it is refused as the value of a flag.
 std::vector<std::string> Cli11Arguments(const std::vector<std::string>& arguments,
-                                        const std::vector<const OptionSpec*>& specs) {
+                                        const std::vector<const OptionRule*>& rules) {
     std::vector<std::string> words;
     bool valueNext = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -58,31 +58,31 @@ std::vector<std::string> Cli11Arguments(const std::vector<std::string>& argument
             break;
         }
         const size_t equals = argument.find('=');
-        const OptionSpec* spec = FindSpec(specs, argument.substr(0, equals));
-        if (spec != nullptr && !spec->TakesValue && equals != std::string::npos) {
+        const OptionRule* rule = FindSpec(rules, argument.substr(0, equals));
+        if (rule != nullptr && !rule->TakesValue && equals != std::string::npos) {
             words.push_back(argument + "=");
-        } else if (spec != nullptr && spec->TakesValue && equals + 1 == argument.size()) {
-            words.push_back(spec->Name);
+        } else if (rule != nullptr && rule->TakesValue && equals + 1 == argument.size()) {
+            words.push_back(rule->Name);
             words.emplace_back();
         } else {
             words.push_back(argument);
-            valueNext = spec != nullptr && spec->TakesValue && equals == std::string::npos;
+            valueNext = rule != nullptr && rule->TakesValue && equals == std::string::npos;
         }
     }
     std::reverse(words.begin(), words.end());
     return words;
 }
 
-// An option as CLI11 met it: the spec it answers to, what CLI11 recorded
+// An option as CLI11 met it: the rule it answers to, what CLI11 recorded
 // (the value, or for a flag "true" or the text after its "="), and how
 // many leftovers came before it.
 struct Occurrence {
-    const OptionSpec* Spec;
+    const OptionRule* Rule;
     std::string Result;
     size_t LeftoversBefore;
 };
 
-// Sorts one leftover: a word that is no option, an option no spec names,
+// Sorts one leftover: a word that is no option, an option no rule names,
 // "--" and what follows it. A lone "-h" asks for help: CLI11 would read
 // "-hx" as "-h -x", where "-hx" is a word.
 bool SortLeftover(const std::string& word, bool& optionsEnded, ParsedArguments& parsed,
@@ -105,21 +105,21 @@ bool SortLeftover(const std::string& word, bool& optionsEnded, ParsedArguments& 
 // Takes one option given. A second one would silently win over the first,
 // and a script that builds its command line by appending would not see
 // which counts.
-bool TakeOccurrence(const Occurrence& occurrence, const OptionSpec* help, ParsedArguments& parsed,
+bool TakeOccurrence(const Occurrence& occurrence, const OptionRule* help, ParsedArguments& parsed,
                     std::string& error) {
-    const std::string name = occurrence.Spec->Name;
-    if (occurrence.Spec == help) {
+    const std::string name = occurrence.Rule->Name;
+    if (occurrence.Rule == help) {
         parsed.Help = true;
         if (occurrence.Result != FlagGiven) {
             error = "unknown option " + name;
             return false;
         }
-    } else if (occurrence.Spec->Repeatable && occurrence.Spec->TakesValue) {
+    } else if (occurrence.Rule->Repeatable && occurrence.Rule->TakesValue) {
         parsed.Repeated[name].push_back(occurrence.Result);
     } else if (parsed.Has(name)) {
         error = name + " is given twice";
         return false;
-    } else if (occurrence.Spec->TakesValue) {
+    } else if (occurrence.Rule->TakesValue) {
         parsed.Values[name] = occurrence.Result;
     } else if (occurrence.Result != FlagGiven) {
         error = name + " takes no value";
@@ -133,7 +133,7 @@ bool TakeOccurrence(const Occurrence& occurrence, const OptionSpec* help, Parsed
 // Goes through the leftovers and the options in the order they stood on
 // the command line; the first thing wrong is the one reported.
 bool SortInOrder(const std::vector<std::string>& leftovers,
-                 const std::vector<Occurrence>& occurrences, const OptionSpec* help,
+                 const std::vector<Occurrence>& occurrences, const OptionRule* help,
                  ParsedArguments& parsed, std::string& error) {
     bool optionsEnded = false;
     size_t next = 0;
@@ -171,7 +171,7 @@ std::optional<std::string> ParsedArguments::Value(const std::string& name) const
 }
 
 bool ParseCommandArguments(const std::vector<std::string>& arguments,
-                           const std::vector<OptionSpec>& specs, ParsedArguments& parsed,
+                           const std::vector<OptionRule>& rules, ParsedArguments& parsed,
                            std::string& error) {
     parsed = ParsedArguments{};
     CLI::App app;
@@ -179,19 +179,19 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
     // options are left over for SortInOrder.
     app.set_help_flag();
     app.allow_extras();
-    const OptionSpec help{HelpName, false};
-    const std::vector<const OptionSpec*> all = AndHelp(specs, help);
+    const OptionRule help{HelpName, false};
+    const std::vector<const OptionRule*> all = AndHelp(rules, help);
     std::vector<Occurrence> occurrences;
-    for (const OptionSpec* spec : all) {
+    for (const OptionRule* rule : all) {
         // Every option reports each time it is met, with the leftovers
         // before it: that keeps the order of the whole command line.
-        CLI::Option* option = app.add_option(spec->Name, [&, spec](const CLI::results_t& results) {
+        CLI::Option* option = app.add_option(rule->Name, [&, rule](const CLI::results_t& results) {
             occurrences.push_back(
-                {spec, results.empty() ? std::string() : results.back(), app.remaining_size()});
+                {rule, results.empty() ? std::string() : results.back(), app.remaining_size()});
             return true;
         });
         option->trigger_on_parse();
-        if (!spec->TakesValue) {
+        if (!rule->TakesValue) {
             option->expected(0);
         }
     }
@@ -213,8 +213,8 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
     }
     if (valueMissing) {
         const std::string& name = arguments.back();
-        const OptionSpec* spec = FindSpec(all, name);
-        const bool repeatable = spec != nullptr && spec->Repeatable;
+        const OptionRule* rule = FindSpec(all, name);
+        const bool repeatable = rule != nullptr && rule->Repeatable;
         error = name + (parsed.Has(name) && !repeatable ? " is given twice" : " needs a value");
         return false;
     }

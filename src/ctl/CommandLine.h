@@ -10,7 +10,7 @@ namespace vx30::ctl {
 // An option a command takes: "--port PATH" takes a value, "--all" does not.
 // Only an option marked repeatable may be given more than once; its values
 // are kept in the order given.
-struct OptionSpec {
+struct OptionRule {
     const char* Name; // with the leading dashes
     bool TakesValue;
     bool Repeatable = false;
@@ -37,7 +37,7 @@ struct ParsedArguments {
 // twice (--help may be), a missing value, or a value given to an option that
 // takes none fails with a one-line reason.
 bool ParseCommandArguments(const std::vector<std::string>& arguments,
-                           const std::vector<OptionSpec>& specs, ParsedArguments& parsed,
+                           const std::vector<OptionRule>& rules, ParsedArguments& parsed,
                            std::string& error);
 
 } // namespace vx30::ctl

@@ -14,7 +14,7 @@ namespace vx30::ctl {
 struct Command {
     const char* Name;
     const char* Usage;
-    std::vector<OptionSpec> Options;
+    std::vector<OptionRule> Options;
     // Runs with the arguments split and --help answered; returns the exit
     // status (ExitCodes.h).
     int (*Run)(const ParsedArguments& arguments, const CommandContext& context);

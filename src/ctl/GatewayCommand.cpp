@@ -55,7 +55,7 @@ int RunGateway(const ParsedArguments& arguments, const CommandContext& context) 
 } // namespace
 
 Command GatewayCommand() {
-    return {"gateway", GatewayUsage, GatewayOptionSpecs(), RunGateway};
+    return {"gateway", GatewayUsage, GatewayOptionRules(), RunGateway};
 }
 
 } // namespace vx30::ctl

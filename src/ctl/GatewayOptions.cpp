@@ -20,10 +20,10 @@ constexpr const char* Command = "gateway";
 constexpr size_t PasswordFileCap = 4096;
 constexpr size_t TlsFileCap = size_t{1} << 20;
 
-const OptionSpec* FindOption(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.Name) {
-            return &spec;
+const OptionRule* FindOption(const std::vector<OptionRule>& rules, const std::string& name) {
+    for (const OptionRule& rule : rules) {
+        if (name == rule.Name) {
+            return &rule;
         }
     }
     return nullptr;
@@ -43,10 +43,10 @@ bool ValueText(const JsonDocument& value, std::string& text) {
     return false;
 }
 
-bool TakeConfigEntry(const std::string& key, const JsonDocument& value, const OptionSpec& spec,
+bool TakeConfigEntry(const std::string& key, const JsonDocument& value, const OptionRule& rule,
                      ParsedArguments& config, std::string& error) {
-    const std::string name = spec.Name;
-    if (!spec.TakesValue) {
+    const std::string name = rule.Name;
+    if (!rule.TakesValue) {
         if (!value.is_boolean()) {
             error = "\"" + key + "\" takes true or false";
             return false;
@@ -56,7 +56,7 @@ bool TakeConfigEntry(const std::string& key, const JsonDocument& value, const Op
         }
         return true;
     }
-    if (spec.Repeatable && value.is_object()) {
+    if (rule.Repeatable && value.is_object()) {
         for (const auto& entry : value.items()) {
             std::string path;
             if (!ValueText(entry.value(), path)) {
@@ -67,7 +67,7 @@ bool TakeConfigEntry(const std::string& key, const JsonDocument& value, const Op
         }
         return true;
     }
-    if (spec.Repeatable && value.is_array()) {
+    if (rule.Repeatable && value.is_array()) {
         for (const JsonDocument& item : value) {
             std::string text;
             if (!ValueText(item, text)) {
@@ -83,7 +83,7 @@ bool TakeConfigEntry(const std::string& key, const JsonDocument& value, const Op
         error = "\"" + key + "\" takes a text";
         return false;
     }
-    if (spec.Repeatable) {
+    if (rule.Repeatable) {
         config.Repeated[name].push_back(text);
     } else {
         config.Values[name] = text;
@@ -240,7 +240,7 @@ std::string ControllerFolder(const std::string& recordFolder, const std::string&
     return recordFolder + "/" + name;
 }
 
-std::vector<OptionSpec> GatewayOptionSpecs() {
+std::vector<OptionRule> GatewayOptionRules() {
     return {{"--port", true, true},
             {"--config", true},
             {"--mqtt", true},
@@ -258,7 +258,7 @@ std::vector<OptionSpec> GatewayOptionSpecs() {
             {"--lang", true}};
 }
 
-bool ReadConfigOptions(const std::string& path, const std::vector<OptionSpec>& specs,
+bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& rules,
                        ParsedArguments& parsed, std::string& error, bool& unreadable) {
     unreadable = false;
     std::string text;
@@ -277,12 +277,12 @@ bool ReadConfigOptions(const std::string& path, const std::vector<OptionSpec>& s
     ParsedArguments config;
     for (const auto& entry : document.items()) {
         const std::string name = "--" + entry.key();
-        const OptionSpec* spec = FindOption(specs, name);
-        if (spec == nullptr || name == "--config") {
+        const OptionRule* rule = FindOption(rules, name);
+        if (rule == nullptr || name == "--config") {
             error = path + ": unknown option \"" + entry.key() + "\"";
             return false;
         }
-        if (!TakeConfigEntry(entry.key(), entry.value(), *spec, config, error)) {
+        if (!TakeConfigEntry(entry.key(), entry.value(), *rule, config, error)) {
             error = path + ": " + error;
             return false;
         }
@@ -299,7 +299,7 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     std::string error;
     if (const auto config = given.Value("--config")) {
         bool unreadable = false;
-        if (!ReadConfigOptions(*config, GatewayOptionSpecs(), arguments, error, unreadable)) {
+        if (!ReadConfigOptions(*config, GatewayOptionRules(), arguments, error, unreadable)) {
             if (unreadable) {
                 Complain(context, error);
                 return ExitFailure;

@@ -43,14 +43,14 @@ std::string ControllerFolder(const std::string& recordFolder, const std::string&
 inline constexpr const char* PasswordVariable = "VX30_MQTT_PASSWORD";
 
 // The options gateway takes.
-std::vector<OptionSpec> GatewayOptionSpecs();
+std::vector<OptionRule> GatewayOptionRules();
 
 // The options of a --config file: a JSON object whose keys are the
 // options' names without the dashes. A value option takes a string (or a
 // number); "port" takes a list of "NAME=PATH" texts or an object of NAME:
 // PATH; a flag takes true or false. What it holds goes into parsed as if
 // given on the command line; an option given both ways is refused.
-bool ReadConfigOptions(const std::string& path, const std::vector<OptionSpec>& specs,
+bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& rules,
                        ParsedArguments& parsed, std::string& error, bool& unreadable);
 
 // Every option, from the command line and the --config file, checked. The

@@ -54,11 +54,11 @@ TEST(CommandLine, WrongOptionsAreRefusedWithAReason) {
 }
 
 TEST(CommandLine, ARepeatableOptionKeepsEveryValueInOrder) {
-    const std::vector<OptionSpec> specs = {{"--port", true, true}, {"--mqtt", true}};
+    const std::vector<OptionRule> rules = {{"--port", true, true}, {"--mqtt", true}};
     ParsedArguments parsed;
     std::string error;
     ASSERT_TRUE(ParseCommandArguments(
-        {"--port", "a=/dev/x", "--mqtt", "m", "--port=b=/dev/y", "--port", "a=/dev/x"}, specs,
+        {"--port", "a=/dev/x", "--mqtt", "m", "--port=b=/dev/y", "--port", "a=/dev/x"}, rules,
         parsed, error))
         << error;
     EXPECT_EQ(parsed.All("--port"), (std::vector<std::string>{"a=/dev/x", "b=/dev/y", "a=/dev/x"}));
@@ -67,27 +67,27 @@ TEST(CommandLine, ARepeatableOptionKeepsEveryValueInOrder) {
     EXPECT_TRUE(parsed.All("--mqtt").empty()) << "only repeatable options are listed";
     // The others stay strict, and a repeatable one still needs its value.
     EXPECT_FALSE(
-        ParseCommandArguments({"--port", "a", "--mqtt", "m", "--mqtt", "n"}, specs, parsed, error));
+        ParseCommandArguments({"--port", "a", "--mqtt", "m", "--mqtt", "n"}, rules, parsed, error));
     EXPECT_EQ(error, "--mqtt is given twice");
-    EXPECT_FALSE(ParseCommandArguments({"--port", "a", "--port"}, specs, parsed, error));
+    EXPECT_FALSE(ParseCommandArguments({"--port", "a", "--port"}, rules, parsed, error));
     EXPECT_EQ(error, "--port needs a value");
 }
 
 // Where CLI11 on its own would read a command line otherwise.
 TEST(CommandLine, EmptyValuesDashesAndPlusesMeanWhatTheySay) {
-    const std::vector<OptionSpec> specs = {{"--port", true}, {"--all", false}};
+    const std::vector<OptionRule> rules = {{"--port", true}, {"--all", false}};
     ParsedArguments parsed;
     std::string error;
     // An empty value (an unset shell variable) does not take the next word.
-    ASSERT_TRUE(ParseCommandArguments({"--port=", "--all"}, specs, parsed, error)) << error;
+    ASSERT_TRUE(ParseCommandArguments({"--port=", "--all"}, rules, parsed, error)) << error;
     EXPECT_EQ(parsed.Value("--port"), "");
     EXPECT_TRUE(parsed.Has("--all"));
     // "--" as a value ends nothing.
-    ASSERT_TRUE(ParseCommandArguments({"--port", "--", "--all"}, specs, parsed, error)) << error;
+    ASSERT_TRUE(ParseCommandArguments({"--port", "--", "--all"}, rules, parsed, error)) << error;
     EXPECT_EQ(parsed.Value("--port"), "--");
     EXPECT_TRUE(parsed.Has("--all"));
     // Words with one dash or with pluses are words.
-    ASSERT_TRUE(ParseCommandArguments({"-hx", "++", "-", "x"}, specs, parsed, error)) << error;
+    ASSERT_TRUE(ParseCommandArguments({"-hx", "++", "-", "x"}, rules, parsed, error)) << error;
     EXPECT_EQ(parsed.Positional, (std::vector<std::string>{"-hx", "++", "-", "x"}));
     EXPECT_FALSE(parsed.Help);
 }

@@ -18,7 +18,7 @@ protected:
                             const char* environmentPassword = nullptr) {
         ParsedArguments arguments;
         std::string error;
-        if (!ParseCommandArguments(words, GatewayOptionSpecs(), arguments, error)) {
+        if (!ParseCommandArguments(words, GatewayOptionRules(), arguments, error)) {
             ADD_FAILURE() << error;
             return ExitUsage;
         }
@@ -97,7 +97,7 @@ TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
         test::CapturedOutput said(folder.Path());
         ParsedArguments arguments;
         std::string error;
-        ASSERT_TRUE(ParseCommandArguments(c.words, GatewayOptionSpecs(), arguments, error));
+        ASSERT_TRUE(ParseCommandArguments(c.words, GatewayOptionRules(), arguments, error));
         GatewayOptions refused;
         EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
         EXPECT_NE(said.Err().find(c.reason), std::string::npos) << said.Err();
@@ -160,7 +160,7 @@ TEST_F(GatewayOptionsTest, AWrongConfigFileIsNamedWithWhatIsWrong) {
         std::string error;
         ASSERT_TRUE(
             ParseCommandArguments({"--config", folder.File("bad.json"), "--mqtt", "mqtt://other"},
-                                  GatewayOptionSpecs(), arguments, error));
+                                  GatewayOptionRules(), arguments, error));
         GatewayOptions refused;
         EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
         EXPECT_NE(said.Err().find(c.reason), std::string::npos) << said.Err();
