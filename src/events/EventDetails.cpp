@@ -10,10 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* OutcomeName(ActionOutcome outcome) {
-    return outcome == ActionOutcome::Succeeded ? "succeeded" : "failed";
-}
-
 template <typename Number> Number NumberOf(const Json& object, const char* key, Number fallback) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer()) {
@@ -80,29 +76,8 @@ std::string EventDetailsJson(const Event& event) {
         }
         details["engine_hours_raw"] = event.Code.EngineHoursRaw;
         break;
-    case EventKind::LinkUp:
-        details["firmware"] = event.Firmware;
-        break;
-    case EventKind::LinkDown:
-        details["reason"] = event.Text;
-        break;
-    case EventKind::ParameterWrite:
-        details["outcome"] = OutcomeName(event.Outcome);
-        details["parameters"] = ParameterChangesJson(event.Parameters);
-        break;
-    case EventKind::PictureUpload:
-    case EventKind::PictureDownload:
-    case EventKind::PictureDefault:
-        details["blocks"] = event.Blocks;
-        details["outcome"] = OutcomeName(event.Outcome);
-        break;
-    case EventKind::ProgramStart:
-    case EventKind::ProgramStop:
-    case EventKind::GatewayStart:
-    case EventKind::GatewayStop:
-        if (!event.Text.empty()) {
-            details["note"] = event.Text;
-        }
+    default:
+        AddActionFields(event, details);
         break;
     }
     if (details.empty()) {

@@ -152,29 +152,8 @@ std::string EventJson(const Event& event) {
         object["engine_hours"] = Json::parse(EngineHoursText(code.EngineHoursRaw));
         break;
     }
-    case EventKind::LinkUp:
-        object["firmware"] = event.Firmware;
-        break;
-    case EventKind::LinkDown:
-        object["reason"] = event.Text;
-        break;
-    case EventKind::ParameterWrite:
-        object["outcome"] = OutcomeText(event.Outcome);
-        object["parameters"] = ParameterChangesJson(event.Parameters);
-        break;
-    case EventKind::PictureUpload:
-    case EventKind::PictureDownload:
-    case EventKind::PictureDefault:
-        object["blocks"] = event.Blocks;
-        object["outcome"] = OutcomeText(event.Outcome);
-        break;
-    case EventKind::ProgramStart:
-    case EventKind::ProgramStop:
-    case EventKind::GatewayStart:
-    case EventKind::GatewayStop:
-        if (!event.Text.empty()) {
-            object["note"] = event.Text;
-        }
+    default:
+        AddActionFields(event, object);
         break;
     }
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);

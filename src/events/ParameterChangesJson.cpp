@@ -16,4 +16,38 @@ nlohmann::ordered_json ParameterChangesJson(const std::vector<ParameterChange>& 
     return list;
 }
 
+void AddActionFields(const Event& event, nlohmann::ordered_json& object) {
+    const char* outcome = event.Outcome == ActionOutcome::Succeeded ? "succeeded" : "failed";
+    switch (event.Kind) {
+    case EventKind::LinkUp:
+        object["firmware"] = event.Firmware;
+        break;
+    case EventKind::LinkDown:
+        object["reason"] = event.Text;
+        break;
+    case EventKind::ParameterWrite:
+        object["outcome"] = outcome;
+        object["parameters"] = ParameterChangesJson(event.Parameters);
+        break;
+    case EventKind::PictureUpload:
+    case EventKind::PictureDownload:
+    case EventKind::PictureDefault:
+        object["blocks"] = event.Blocks;
+        object["outcome"] = outcome;
+        break;
+    case EventKind::ProgramStart:
+    case EventKind::ProgramStop:
+    case EventKind::GatewayStart:
+    case EventKind::GatewayStop:
+        if (!event.Text.empty()) {
+            object["note"] = event.Text;
+        }
+        break;
+    case EventKind::CodeAppeared:
+    case EventKind::CodeCleared:
+    case EventKind::CodeCountChanged:
+        break;
+    }
+}
+
 } // namespace vx30
