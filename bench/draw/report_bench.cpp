@@ -2,12 +2,12 @@
 // it from the state (meter page and four curves drawn) and writing its PDF,
 // in English and in Traditional Chinese, with five codes, ten events and
 // an eight-hour recorded day.
-#include "draw/ReportPdf.h"
-#include "draw/ServiceReport.h"
 #include "history/RecordSample.h"
 #include "link/LinkStates.h"
 #include "platform/CanvasFonts.h"
 #include "platform/IniFile.h"
+#include "report/ReportPdf.h"
+#include "report/ServiceReport.h"
 #include "session/ProgramState.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"

@@ -6,7 +6,7 @@
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/MeterSheet.h"
-#include "draw/ReportTexts.h"
+#include "report/ReportTexts.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 #include "views/MeterFeed.h"

@@ -2,13 +2,13 @@
 
 #include "app/MeterSheet.h"
 #include "app/ServiceReportDialog.h"
-#include "draw/ReportDayFile.h"
-#include "draw/ReportPdf.h"
-#include "draw/ReportStoreEvents.h"
-#include "draw/ServiceReport.h"
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "platform/FileReplace.h"
+#include "report/ReportDayFile.h"
+#include "report/ReportPdf.h"
+#include "report/ReportStoreEvents.h"
+#include "report/ServiceReport.h"
 
 #include <QDir>
 #include <QFileDialog>

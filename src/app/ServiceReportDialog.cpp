@@ -1,7 +1,7 @@
 #include "app/ServiceReportDialog.h"
 
 #include "app/PixelFont.h"
-#include "draw/ReportTexts.h"
+#include "report/ReportTexts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

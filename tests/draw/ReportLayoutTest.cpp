@@ -1,11 +1,11 @@
 // How a report places what it shows: which part of the recorded day its
 // curves cover, which day file it takes, and how its blocks fill pages.
 
-#include "draw/ReportCurves.h"
-#include "draw/ReportDayFile.h"
-#include "draw/ReportFlow.h"
 #include "history/CurveGraph.h"
 #include "history/CurveItems.h"
+#include "report/ReportCurves.h"
+#include "report/ReportDayFile.h"
+#include "report/ReportFlow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The service report as a PDF, read back with poppler's tools as a viewer
 // would: what its pages say, how they continue and which fonts they carry.
 
-#include "draw/ReportPdf.h"
-#include "draw/ServiceReport.h"
+#include "report/ReportPdf.h"
 #include "link/LinkStates.h"
 #include "platform/IniFile.h"
+#include "report/ServiceReport.h"
 #include "session/ProgramState.h"
 #include "support/PdfTools.h"
 #include "views/ItemGrid.h"

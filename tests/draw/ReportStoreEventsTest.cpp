@@ -1,7 +1,7 @@
 // The report's events read from a real event store: which events of which
 // controller and period, in which order, and how each is shown.
 
-#include "draw/ReportStoreEvents.h"
+#include "report/ReportStoreEvents.h"
 #include "events/EventStore.h"
 #include "support/TempFolder.h"
 

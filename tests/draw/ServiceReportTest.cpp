@@ -1,13 +1,13 @@
 // What a service report holds, gathered from one controller's state: the
 // texts and numbers its pages print, before any page is laid out.
 
-#include "draw/ServiceReport.h"
+#include "report/ServiceReport.h"
 #include "draw/MeterPage.h"
-#include "draw/ReportCurves.h"
 #include "history/CurveItems.h"
 #include "history/RecordSample.h"
 #include "link/LinkStates.h"
 #include "protocol/FmiText.h"
+#include "report/ReportCurves.h"
 #include "session/ProgramState.h"
 #include "views/ItemGrid.h"
 

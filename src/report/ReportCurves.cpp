@@ -1,4 +1,4 @@
-#include "draw/ReportCurves.h"
+#include "report/ReportCurves.h"
 
 #include "draw/CanvasGraphSurface.h"
 #include "draw/CurveDrawing.h"

@@ -1,4 +1,4 @@
-#include "draw/ReportTexts.h"
+#include "report/ReportTexts.h"
 
 #include "views/LanguageTexts.h"
 

@@ -1,8 +1,8 @@
-#include "draw/ReportSections.h"
+#include "report/ReportSections.h"
 
-#include "draw/ReportStyle.h"
-#include "draw/ReportTable.h"
-#include "draw/ServiceReport.h"
+#include "report/ReportStyle.h"
+#include "report/ReportTable.h"
+#include "report/ServiceReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "draw/ReportPdf.h"
+#include "report/ReportPdf.h"
 
-#include "draw/ReportPageFrame.h"
-#include "draw/ReportSections.h"
-#include "draw/ReportStyle.h"
-#include "draw/ServiceReport.h"
+#include "report/ReportPageFrame.h"
+#include "report/ReportSections.h"
+#include "report/ReportStyle.h"
+#include "report/ServiceReport.h"
 
 #include <QBuffer>
 #include <QMarginsF>

@@ -1,4 +1,4 @@
-#include "draw/ReportTable.h"
+#include "report/ReportTable.h"
 
 #include "draw/ImageLists.h"
 

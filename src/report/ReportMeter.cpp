@@ -1,4 +1,4 @@
-#include "draw/ReportMeter.h"
+#include "report/ReportMeter.h"
 
 #include "draw/ImageLists.h"
 #include "draw/MeterPage.h"

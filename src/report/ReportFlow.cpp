@@ -1,4 +1,4 @@
-#include "draw/ReportFlow.h"
+#include "report/ReportFlow.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "draw/ReportEvents.h"
-#include "draw/ReportTexts.h"
 #include "history/CurveRecord.h"
 #include "platform/Clock.h"
+#include "report/ReportEvents.h"
+#include "report/ReportTexts.h"
 #include "views/AdtcTexts.h"
 
 #include <QImage>

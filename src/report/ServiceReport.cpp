@@ -1,7 +1,5 @@
-#include "draw/ServiceReport.h"
+#include "report/ServiceReport.h"
 
-#include "draw/ReportCurves.h"
-#include "draw/ReportMeter.h"
 #include "history/CurveGraph.h"
 #include "history/CurveItems.h"
 #include "history/CurveView.h"
@@ -9,6 +7,8 @@
 #include "protocol/FmiText.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"
+#include "report/ReportCurves.h"
+#include "report/ReportMeter.h"
 #include "session/ProgramState.h"
 #include "views/ItemGrid.h"
 #include "views/NumberText.h"

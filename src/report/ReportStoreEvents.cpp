@@ -1,4 +1,4 @@
-#include "draw/ReportStoreEvents.h"
+#include "report/ReportStoreEvents.h"
 
 #include "events/EventStore.h"
 

@@ -1,4 +1,4 @@
-#include "draw/ReportStyle.h"
+#include "report/ReportStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

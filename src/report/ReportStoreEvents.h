@@ -1,7 +1,7 @@
 #pragma once
 
-#include "draw/ReportEvents.h"
 #include "events/Event.h"
+#include "report/ReportEvents.h"
 
 namespace vx30 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "draw/ReportFlow.h"
-#include "draw/ReportStyle.h"
+#include "report/ReportFlow.h"
+#include "report/ReportStyle.h"
 #include "views/AdtcTexts.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/ReportFlow.h"
+#include "report/ReportFlow.h"
 
 class QPaintDevice;
 

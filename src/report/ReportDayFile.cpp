@@ -1,4 +1,4 @@
-#include "draw/ReportDayFile.h"
+#include "report/ReportDayFile.h"
 
 #include "history/DayFileName.h"
 

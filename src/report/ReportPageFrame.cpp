@@ -1,7 +1,7 @@
-#include "draw/ReportPageFrame.h"
+#include "report/ReportPageFrame.h"
 
-#include "draw/ReportStyle.h"
-#include "draw/ServiceReport.h"
+#include "report/ReportStyle.h"
+#include "report/ServiceReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
