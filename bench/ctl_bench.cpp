@@ -1,9 +1,9 @@
 // vx30ctl's export of a day file, and the monitor's output of one poll cycle.
 
 #include "ctl/CurveCsv.h"
-#include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "history/RecordFile.h"
+#include "tool/MonitorJson.h"
 #include "views/ItemGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -140,7 +140,7 @@ void BM_MonitorJsonCycle(benchmark::State& bench) {
     LocalDateTime now;
     std::string line;
     for (auto _ : bench) {
-        line = ctl::MonitorJsonLine(*state, now);
+        line = tool::MonitorJsonLine(*state, now);
         benchmark::DoNotOptimize(line.data());
     }
     bench.counters["bytes"] = static_cast<double>(line.size());

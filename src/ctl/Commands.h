@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
-#include "ctl/CommandLine.h"
+#include "tool/CommandContext.h"
+#include "tool/CommandLine.h"
 
 #include <string>
 #include <vector>
@@ -14,10 +14,10 @@ namespace vx30::ctl {
 struct Command {
     const char* Name;
     const char* Usage;
-    std::vector<OptionRule> Options;
+    std::vector<tool::OptionRule> Options;
     // Runs with the arguments split and --help answered; returns the exit
     // status (ExitCodes.h).
-    int (*Run)(const ParsedArguments& arguments, const CommandContext& context);
+    int (*Run)(const tool::ParsedArguments& arguments, const tool::CommandContext& context);
 };
 
 Command PortsCommand();
@@ -36,9 +36,9 @@ std::vector<Command> AllCommands();
 // A command with the arguments after its name: a wrong command line is
 // complained about, --help prints the command's usage text.
 int RunCommand(const Command& command, const std::vector<std::string>& arguments,
-               const CommandContext& context);
+               const tool::CommandContext& context);
 
 // vx30ctl with its arguments (argv without the program name).
-int RunVx30ctl(const std::vector<std::string>& arguments, const CommandContext& context);
+int RunVx30ctl(const std::vector<std::string>& arguments, const tool::CommandContext& context);
 
 } // namespace vx30::ctl

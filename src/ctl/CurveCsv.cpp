@@ -1,11 +1,13 @@
 #include "ctl/CurveCsv.h"
 
-#include "ctl/DateTimeText.h"
+#include "tool/DateTimeText.h"
 #include "views/NumberText.h"
 
 #include <memory>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "ctl/EventFilterOptions.h"
 
-#include "ctl/OptionValues.h"
 #include "events/EventKind.h"
+#include "tool/OptionValues.h"
 
 #include <ctime>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/CommandLine.h"
 #include "events/EventQuery.h"
+#include "tool/CommandLine.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ bool ParseEventInstant(const std::string& text, bool until, int64_t nowUtcMillis
 // The query of `vx30ctl events`: --since, --until, --kind (names as the
 // event kinds have them, several joined with ","), --bar-code; oldest
 // first, as a log reads. False with a reason for a wrong option.
-bool ReadEventQuery(const ParsedArguments& arguments, int64_t nowUtcMilliseconds, EventQuery& query,
-                    std::string& error);
+bool ReadEventQuery(const tool::ParsedArguments& arguments, int64_t nowUtcMilliseconds,
+                    EventQuery& query, std::string& error);
 
 } // namespace vx30::ctl

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/LanguageChoice.h"
 #include "events/Event.h"
+#include "tool/LanguageChoice.h"
 #include "views/ItemTexts.h"
 
 #include <string>

@@ -2,16 +2,18 @@
 
 #include "ctl/EventFilterOptions.h"
 #include "ctl/EventListing.h"
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
 #include "ctl/ToolEventStore.h"
 #include "ctl/UsageTexts.h"
 #include "events/EventTime.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
 
 #include <optional>
 #include <sys/stat.h>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "ctl/Commands.h"
 
 #include "ctl/CurveCsv.h"
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
-#include "ctl/OptionValues.h"
 #include "ctl/UsageTexts.h"
 #include "history/RecordFile.h"
 #include "platform/FileRead.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
+#include "tool/OptionValues.h"
 #include "views/ItemGrid.h"
 #include "views/PrintableText.h"
 
@@ -15,6 +15,8 @@
 #include <memory>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

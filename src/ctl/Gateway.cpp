@@ -1,21 +1,23 @@
 #include "ctl/Gateway.h"
 
-#include "ctl/DateTimeText.h"
 #include "ctl/DayFileOwners.h"
-#include "ctl/ExitCodes.h"
 #include "ctl/GatewayEventPayload.h"
 #include "ctl/GatewayPayloads.h"
 #include "ctl/HomeAssistantDiscovery.h"
-#include "ctl/MonitorJson.h"
-#include "ctl/StopSignal.h"
-#include "ctl/TickLoop.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
+#include "tool/DateTimeText.h"
+#include "tool/ExitCodes.h"
+#include "tool/MonitorJson.h"
+#include "tool/StopSignal.h"
+#include "tool/TickLoop.h"
 #include "views/PrintableText.h"
 
 #include <thread>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

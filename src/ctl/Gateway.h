@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
 #include "ctl/DayFileWriter.h"
 #include "ctl/EventPublisher.h"
 #include "ctl/GatewayOptions.h"
 #include "ctl/GatewaySession.h"
 #include "ctl/GatewayTrace.h"
-#include "ctl/JsonText.h"
 #include "ctl/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
+#include "tool/CommandContext.h"
+#include "tool/JsonText.h"
 
 #include <chrono>
 #include <map>
@@ -38,7 +38,7 @@ struct GatewaySaving {
 // stream for the events of all controllers.
 class Gateway final : private mqtt::ClientListener {
 public:
-    Gateway(GatewayOptions options, GatewaySaving saving, const CommandContext& context,
+    Gateway(GatewayOptions options, GatewaySaving saving, const tool::CommandContext& context,
             const std::string& tracePath);
     ~Gateway() override;
     Gateway(const Gateway&) = delete;
@@ -53,9 +53,9 @@ private:
     // every connect.
     struct Published {
         bool Online = false;
-        std::string Identity;  // JSON; empty before the first identity read
-        std::string Adtc;      // JSON; empty before the first cycle
-        JsonDocument AdtcRows; // what Adtc was made of, to see a change cheaply
+        std::string Identity;        // JSON; empty before the first identity read
+        std::string Adtc;            // JSON; empty before the first cycle
+        tool::JsonDocument AdtcRows; // what Adtc was made of, to see a change cheaply
         std::string DiscoveredBarCode;
         std::string Firmware;
         int64_t ValuesSent = 0;
@@ -84,7 +84,7 @@ private:
 
     GatewayOptions options_;
     GatewaySaving saving_;
-    const CommandContext& context_;
+    const tool::CommandContext& context_;
     std::chrono::steady_clock::time_point start_;
     SystemClock clock_;
     GatewayTrace trace_;

@@ -1,17 +1,19 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
 #include "ctl/Gateway.h"
 #include "ctl/GatewayOptions.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
+#include "tool/ExitCodes.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "ctl/GatewayEventPayload.h"
 
-#include "ctl/JsonText.h"
 #include "protocol/FmiText.h"
+#include "tool/JsonText.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
                                 const ItemTextGrid& itemTexts, uint8_t languageIndex) {

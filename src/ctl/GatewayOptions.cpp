@@ -1,17 +1,19 @@
 #include "ctl/GatewayOptions.h"
 
-#include "ctl/ExitCodes.h"
 #include "ctl/GatewayNames.h"
 #include "ctl/GatewayTopics.h"
-#include "ctl/JsonText.h"
-#include "ctl/OptionValues.h"
 #include "events/EventStore.h"
 #include "platform/FileRead.h"
+#include "tool/ExitCodes.h"
+#include "tool/JsonText.h"
+#include "tool/OptionValues.h"
 
 #include <set>
 #include <sys/stat.h>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

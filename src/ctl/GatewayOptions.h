@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
-#include "ctl/CommandLine.h"
-#include "ctl/LanguageChoice.h"
 #include "mqtt/MqttClient.h"
+#include "tool/CommandContext.h"
+#include "tool/CommandLine.h"
+#include "tool/LanguageChoice.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,7 @@ struct GatewayOptions {
     std::string EventsFile;
     std::string GatewayId;
     bool Discovery = true;
-    LanguageChoice Language;
+    tool::LanguageChoice Language;
     // The connection: broker, TLS files, user and password. The client id
     // and the will follow from the gateway id.
     mqtt::ClientSettings Mqtt;
@@ -43,21 +43,21 @@ std::string ControllerFolder(const std::string& recordFolder, const std::string&
 inline constexpr const char* PasswordVariable = "VX30_MQTT_PASSWORD";
 
 // The options gateway takes.
-std::vector<OptionRule> GatewayOptionRules();
+std::vector<tool::OptionRule> GatewayOptionRules();
 
 // The options of a --config file: a JSON object whose keys are the
 // options' names without the dashes. A value option takes a string (or a
 // number); "port" takes a list of "NAME=PATH" texts or an object of NAME:
 // PATH; a flag takes true or false. What it holds goes into parsed as if
 // given on the command line; an option given both ways is refused.
-bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& rules,
-                       ParsedArguments& parsed, std::string& error, bool& unreadable);
+bool ReadConfigOptions(const std::string& path, const std::vector<tool::OptionRule>& rules,
+                       tool::ParsedArguments& parsed, std::string& error, bool& unreadable);
 
 // Every option, from the command line and the --config file, checked. The
 // exit status when something is wrong (said on stderr); warnings (a
 // password file others can read) go to stderr as well.
-std::optional<int> ReadGatewayOptions(const ParsedArguments& arguments,
-                                      const CommandContext& context, GatewayOptions& options,
+std::optional<int> ReadGatewayOptions(const tool::ParsedArguments& arguments,
+                                      const tool::CommandContext& context, GatewayOptions& options,
                                       const char* environmentPassword);
 
 } // namespace vx30::ctl

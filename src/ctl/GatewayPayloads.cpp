@@ -2,6 +2,8 @@
 
 namespace vx30::ctl {
 
+using namespace tool;
+
 namespace {
 
 // The controller tells no model of its own; the program knows it as the

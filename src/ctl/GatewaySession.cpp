@@ -6,6 +6,8 @@
 
 namespace vx30::ctl {
 
+using namespace tool;
+
 namespace {
 
 SessionSetup SetupOf(const GatewaySessionSetup& setup, SerialDevice& device) {

@@ -2,9 +2,9 @@
 
 #include "ctl/GatewayTopics.h"
 #include "ctl/TickStatusPort.h"
-#include "ctl/ToolEvents.h"
-#include "ctl/UnattendedLog.h"
 #include "session/LinkSession.h"
+#include "tool/ToolEvents.h"
+#include "tool/UnattendedLog.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,9 +87,9 @@ private:
     ControllerTopics topics_;
     TickStatusPort device_; // the session's own port, asked only when it matters
     LinkSession session_;
-    ToolEvents events_;
-    SessionPortReopener reopener_;
-    std::unique_ptr<UnattendedLog> log_; // once the port has opened
+    tool::ToolEvents events_;
+    tool::SessionPortReopener reopener_;
+    std::unique_ptr<tool::UnattendedLog> log_; // once the port has opened
     bool opened_ = false;
     int32_t lastOpenTry_ = 0;
     bool wasPolling_ = false;

@@ -6,6 +6,8 @@
 
 namespace vx30::ctl {
 
+using namespace tool;
+
 namespace {
 
 constexpr const char* Manufacturer = "Tervane";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ctl/GatewayTopics.h"
-#include "ctl/JsonText.h"
+#include "tool/JsonText.h"
 #include "views/MeterFeed.h"
 
 #include <string>

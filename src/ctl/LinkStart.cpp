@@ -1,11 +1,13 @@
 #include "ctl/LinkStart.h"
 
-#include "ctl/TickLoop.h"
-#include "ctl/ToolEvents.h"
 #include "link/LinkStates.h"
 #include "session/LinkStopReason.h"
+#include "tool/TickLoop.h"
+#include "tool/ToolEvents.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 SessionSetup ToolSessionSetup(const std::string& programFolder) {
     SessionSetup setup;

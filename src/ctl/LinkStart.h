@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
 #include "session/LinkSession.h"
+#include "tool/CommandContext.h"
 
 namespace vx30::ctl {
 
@@ -21,8 +21,8 @@ enum class LinkStartEnd {
 // all 32 parameters, then polling), ticking the link every 10 ms until the
 // link polls or gives up (or limitMs pass, when not negative). Complains on
 // stderr about a failure. Every end but Polling leaves the port closed.
-LinkStartEnd StartLink(LinkSession& session, const LinkOptions& options,
-                       const CommandContext& context, int64_t limitMs = -1);
+LinkStartEnd StartLink(LinkSession& session, const tool::LinkOptions& options,
+                       const tool::CommandContext& context, int64_t limitMs = -1);
 
 // Closes the port and stops the link (state 0), as a disconnect does.
 void EndLink(LinkSession& session);

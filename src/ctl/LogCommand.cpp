@@ -1,15 +1,15 @@
 #include "ctl/Commands.h"
 
-#include "ctl/DateTimeText.h"
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
-#include "ctl/TickLoop.h"
 #include "ctl/ToolEventStore.h"
-#include "ctl/ToolEvents.h"
-#include "ctl/UnattendedLog.h"
 #include "ctl/UsageTexts.h"
 #include "history/DayFileName.h"
+#include "tool/DateTimeText.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
+#include "tool/TickLoop.h"
+#include "tool/ToolEvents.h"
+#include "tool/UnattendedLog.h"
 #include "views/PrintableText.h"
 
 #include <cerrno>
@@ -17,6 +17,8 @@
 #include <cstring>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

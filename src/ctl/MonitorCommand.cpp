@@ -1,22 +1,24 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
-#include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
-#include "ctl/OptionValues.h"
-#include "ctl/TickLoop.h"
 #include "ctl/ToolEventStore.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "platform/Console.h"
 #include "session/LinkStopReason.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
+#include "tool/MonitorJson.h"
+#include "tool/OptionValues.h"
+#include "tool/TickLoop.h"
+#include "tool/ToolEvents.h"
 
 #include <chrono>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ctl/MonitorText.h"
 
-#include "ctl/DateTimeText.h"
 #include "ctl/TextWidth.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ProtocolConstants.h"
+#include "tool/DateTimeText.h"
 #include "views/AdtcTexts.h"
 #include "views/ItemGrid.h"
 #include "views/PrintableText.h"
@@ -12,6 +12,8 @@
 #include <algorithm>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -3,9 +3,11 @@
 // so, instead of an unknown command.
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
+#include "tool/ExitCodes.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "ctl/ParameterAssignments.h"
 
-#include "ctl/OptionValues.h"
 #include "ctl/ParameterTable.h"
 #include "protocol/LiveTables.h"
+#include "tool/OptionValues.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 bool ParseParameterAssignments(const std::vector<std::string>& words,
                                std::vector<ParameterAssignment>& assignments, std::string& error) {

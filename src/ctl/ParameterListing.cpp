@@ -1,12 +1,14 @@
 #include "ctl/ParameterListing.h"
 
-#include "ctl/JsonText.h"
 #include "ctl/ParameterTable.h"
 #include "ctl/TextWidth.h"
 #include "protocol/LiveTables.h"
+#include "tool/JsonText.h"
 #include "views/PrintableText.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/LanguageChoice.h"
 #include "session/ProgramState.h"
+#include "tool/LanguageChoice.h"
 
 #include <cstdint>
 #include <string>
@@ -15,15 +15,15 @@ namespace vx30::ctl {
 // One line of the table: ID, name, value and what the value means (the unit
 // with it), "  1  LCD Brightness    8  80 %".
 void AppendParameterLine(std::string& out, const ProgramState& state, int32_t id,
-                         const LanguageChoice& language);
+                         const tool::LanguageChoice& language);
 
 // `params read`: the identity line, the heading and all 32 lines.
-std::string ParametersText(const ProgramState& state, const LanguageChoice& language);
+std::string ParametersText(const ProgramState& state, const tool::LanguageChoice& language);
 
 // `params read --format json`, with its newline:
 //   {"identity":{"firmware":..,"barcode":..,"address":..},
 //    "parameters":[{"id":1,"name":..,"value":8,"text":"80 %","unit":"",
 //                   "writable":true}, .. 32 of them]}
-std::string ParametersJson(const ProgramState& state, const LanguageChoice& language);
+std::string ParametersJson(const ProgramState& state, const tool::LanguageChoice& language);
 
 } // namespace vx30::ctl

@@ -1,14 +1,16 @@
 #include "ctl/ParameterSnapshot.h"
 
-#include "ctl/JsonText.h"
 #include "ctl/ParameterTable.h"
 #include "platform/FileRead.h"
+#include "tool/JsonText.h"
 #include "views/ParameterSnapshot.h"
 #include "views/PrintableText.h"
 
 #include <limits>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ctl/LanguageChoice.h"
 #include "protocol/ProtocolConstants.h"
 #include "session/ProgramState.h"
+#include "tool/LanguageChoice.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +37,8 @@ ParameterSnapshot SnapshotOf(const ProgramState& state, const std::string& time)
 //    "parameters":[{"id":1,"name":"LCD Brightness","raw":8,"shown":"80 %",
 //                   "unit":"","writable":true}, .. all 32]}
 // Names come in the chosen language; "raw" is what counts when it is read.
-std::string SnapshotFileText(const ParameterSnapshot& snapshot, const LanguageChoice& language);
+std::string SnapshotFileText(const ParameterSnapshot& snapshot,
+                             const tool::LanguageChoice& language);
 
 // A snapshot from a file's text. Refused, with the reason: no JSON, not a
 // snapshot, one of a newer version, an ID outside 1..32 or given twice, a
@@ -63,6 +64,7 @@ std::vector<ParameterDifference> SnapshotDifferences(const ParameterSnapshot& fr
 
 // "  1  LCD Brightness: 80 % -> 30 %" with its newline, the values in
 // shown form, the name in the chosen language.
-std::string DifferenceLine(const ParameterDifference& difference, const LanguageChoice& language);
+std::string DifferenceLine(const ParameterDifference& difference,
+                           const tool::LanguageChoice& language);
 
 } // namespace vx30::ctl

@@ -1,13 +1,15 @@
 #include "ctl/ParameterTable.h"
 
-#include "ctl/OptionValues.h"
 #include "link/ParameterChoices.h"
 #include "link/ParameterUnits.h"
 #include "protocol/ProtocolConstants.h"
+#include "tool/OptionValues.h"
 
 #include <cctype>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/LanguageChoice.h"
 #include "protocol/LiveTables.h"
+#include "tool/LanguageChoice.h"
 #include "views/ItemTexts.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct ParameterMeaning {
 const ParameterMeaning& MeaningOf(int32_t id);
 
 // The name in the chosen language (the window's label), else the built-in one.
-std::string ParameterName(const ParameterMeaning& meaning, const LanguageChoice& language);
+std::string ParameterName(const ParameterMeaning& meaning, const tool::LanguageChoice& language);
 
 // What the value means as the window shows it: a list item ("MPH"), the
 // brightness ("80 %"), the start engine hours (12345 reads 617.25), the

@@ -1,14 +1,16 @@
 #include "ctl/ParameterWrite.h"
 
 #include "ctl/LinkStart.h"
-#include "ctl/StopSignal.h"
-#include "ctl/TickLoop.h"
 #include "link/LinkStates.h"
 #include "link/ParameterTransfer.h"
 #include "link/ParameterUnits.h"
 #include "session/LinkStopReason.h"
+#include "tool/StopSignal.h"
+#include "tool/TickLoop.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,21 +1,23 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
 #include "ctl/ParameterAssignments.h"
 #include "ctl/ParameterListing.h"
 #include "ctl/ParameterSnapshot.h"
 #include "ctl/ParameterWrite.h"
 #include "ctl/ToolEventStore.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "events/EventTime.h"
 #include "platform/FileReplace.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
+#include "tool/ToolEvents.h"
 
 #include <optional>
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,20 +1,22 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
-#include "ctl/LanguageChoice.h"
 #include "ctl/LinkStart.h"
 #include "ctl/PictureRedText.h"
 #include "ctl/ProgressLine.h"
-#include "ctl/TickLoop.h"
-#include "ctl/ToolEvents.h"
 #include "ctl/UsageTexts.h"
 #include "link/LinkStates.h"
 #include "picture/CoverBitmapRead.h"
 #include "picture/CoverBitmapWrite.h"
 #include "platform/FileReplace.h"
 #include "session/LinkStopReason.h"
+#include "tool/ExitCodes.h"
+#include "tool/LanguageChoice.h"
+#include "tool/TickLoop.h"
+#include "tool/ToolEvents.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
 #include "ctl/UsageTexts.h"
 #include "platform/PortList.h"
+#include "tool/ExitCodes.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 namespace vx30::ctl {
 
+using namespace tool;
+
 bool ReadEventStorePath(const ParsedArguments& arguments, const std::string& folder,
                         std::string& path, std::string& error) {
     if (const auto given = arguments.Value("--events")) {

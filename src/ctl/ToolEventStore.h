@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
-#include "ctl/CommandLine.h"
-#include "ctl/ToolEvents.h"
 #include "events/EventStore.h"
 #include "session/LinkSession.h"
+#include "tool/CommandContext.h"
+#include "tool/CommandLine.h"
+#include "tool/ToolEvents.h"
 
 #include <string>
 
@@ -14,18 +14,19 @@ namespace vx30::ctl {
 // vx30-events.sqlite in folder (the program folder, or the folder of the
 // day files' Record folder for the logger). False with error for an empty
 // --events.
-bool ReadEventStorePath(const ParsedArguments& arguments, const std::string& folder,
+bool ReadEventStorePath(const tool::ParsedArguments& arguments, const std::string& folder,
                         std::string& path, std::string& error);
 
 // One line on stderr for what the store reports that the user must know:
 // a damaged file set aside, events waiting in memory (a full disk) and
 // going in after all, events lost. Nothing for an ordinary append.
-void ReportEventStore(const CommandContext& context, const AppendResult& result,
+void ReportEventStore(const tool::CommandContext& context, const AppendResult& result,
                       const std::string& storePath);
 
 // Opens the store for reading or recording; a damaged file set aside or a
 // store that records nothing is told on stderr. True while it records.
-bool OpenEventStore(EventStore& store, const std::string& path, const CommandContext& context);
+bool OpenEventStore(EventStore& store, const std::string& path,
+                    const tool::CommandContext& context);
 
 // A command's event history: the store at path, opened and given to the
 // session for as long as this lives, its problems told on stderr through
@@ -35,16 +36,16 @@ bool OpenEventStore(EventStore& store, const std::string& path, const CommandCon
 // those that do not go in are counted on stderr.
 class ToolEventHistory {
 public:
-    ToolEventHistory(LinkSession& session, ToolEvents& events, const std::string& path,
-                     const CommandContext& context);
+    ToolEventHistory(LinkSession& session, tool::ToolEvents& events, const std::string& path,
+                     const tool::CommandContext& context);
     ~ToolEventHistory();
     ToolEventHistory(const ToolEventHistory&) = delete;
     ToolEventHistory& operator=(const ToolEventHistory&) = delete;
 
 private:
     LinkSession& session_;
-    ToolEvents& events_;
-    CommandContext context_;
+    tool::ToolEvents& events_;
+    tool::CommandContext context_;
     EventStore store_;
 };
 

@@ -1,9 +1,11 @@
 #include "ctl/Commands.h"
 
-#include "ctl/ExitCodes.h"
 #include "ctl/UsageTexts.h"
+#include "tool/ExitCodes.h"
 
 namespace vx30::ctl {
+
+using namespace tool;
 
 std::vector<Command> AllCommands() {
     return {PortsCommand(),  MonitorCommand(), LogCommand(),    GatewayCommand(), PictureCommand(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
+#include "tool/CommandContext.h"
 
 #include <cstdio>
 #include <string>
@@ -26,7 +26,7 @@ public:
     std::string Out() const { return ReadAll(context.Out); }
     std::string Err() const { return ReadAll(context.Err); }
 
-    CommandContext context;
+    tool::CommandContext context;
 
 private:
     static std::string ReadAll(std::FILE* file) {

@@ -1,8 +1,8 @@
-#include "ctl/CommandLine.h"
+#include "tool/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 namespace {
 
 TEST(CommandLine, OptionsTakeTheirValuesEitherWayAndTheRestIsPositional) {
@@ -106,4 +106,4 @@ TEST(CommandLine, HelpIsSeenAnywhere) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -2,9 +2,9 @@
 
 #include "ctl/Commands.h"
 #include "ctl/CurveCsv.h"
-#include "ctl/ExitCodes.h"
 #include "history/RecordFile.h"
 #include "support/TempFolder.h"
+#include "tool/ExitCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include <memory>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 constexpr int EngineSpeed = 1; // word channel 1, raw x 0.125

@@ -5,6 +5,9 @@
 #include <ctime>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 constexpr int64_t Now = 1797463150273; // 2026-12-16 23:19:10.273 UTC

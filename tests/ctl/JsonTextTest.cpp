@@ -1,4 +1,4 @@
-#include "ctl/JsonText.h"
+#include "tool/JsonText.h"
 
 #include "protocol/LiveTables.h"
 #include "views/AdtcTexts.h"
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 namespace {
 
 struct EscapeCase {
@@ -87,4 +87,4 @@ TEST(JsonText, NumbersAsWrittenStayAsWritten) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::tool

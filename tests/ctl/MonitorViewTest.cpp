@@ -1,7 +1,7 @@
-#include "ctl/MonitorJson.h"
 #include "ctl/MonitorText.h"
 #include "ctl/TextWidth.h"
 #include "protocol/FmiText.h"
+#include "tool/MonitorJson.h"
 #include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,9 @@
 #include <sstream>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 class MonitorViewTest : public ::testing::Test {

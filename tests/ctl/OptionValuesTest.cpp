@@ -1,8 +1,8 @@
-#include "ctl/OptionValues.h"
+#include "tool/OptionValues.h"
 
 #include <gtest/gtest.h>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 namespace {
 
 TEST(OptionValues, ClockMinutes) {
@@ -44,4 +44,4 @@ TEST(OptionValues, NumbersAndSeconds) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -12,6 +12,9 @@
 #include <memory>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 // A controller as the link leaves it after reading all 32 parameters.

@@ -3,13 +3,13 @@
 
 #include "support/TempFolder.h"
 
-#include "ctl/UnattendedLog.h"
 #include "history/DayFileName.h"
 #include "history/RecordFile.h"
 #include "link/LinkStates.h"
 #include "protocol/ItemRowTable.h"
 #include "sim/ControllerModel.h"
 #include "sim/SimulatedPort.h"
+#include "tool/UnattendedLog.h"
 #include "views/ItemGrid.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 namespace {
 
 class TestReopener final : public PortReopener {
@@ -324,4 +324,4 @@ TEST_F(UnattendedLogTest, ANewDayIsRecordedAlthoughTheDayBeforeCouldNotBe) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::tool

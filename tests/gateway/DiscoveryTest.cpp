@@ -8,6 +8,9 @@
 #include <set>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 DiscoveredController Controller() {

@@ -1,14 +1,17 @@
 #include "ctl/GatewayOptions.h"
 #include "ctl/CapturedOutput.h"
-#include "ctl/CommandLine.h"
-#include "ctl/ExitCodes.h"
 #include "support/TempFolder.h"
+#include "tool/CommandLine.h"
+#include "tool/ExitCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 namespace vx30::ctl {
+
+using namespace tool;
+
 namespace {
 
 class GatewayOptionsTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 namespace vx30::ctl {
 
+using namespace tool;
+
 int64_t MemoryEventFeed::Append(const std::string& name, const std::string& barCode,
                                 const JsonDocument& fields) {
     JsonDocument event = {{"id", ++lastId_}};

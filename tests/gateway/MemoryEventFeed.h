@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ctl/EventFeed.h"
-#include "ctl/JsonText.h"
+#include "tool/JsonText.h"
 
 #include <deque>
 
@@ -16,7 +16,8 @@ public:
 
     // Adds an event: fields after {"id": ..}, for the controller of this
     // name and bar code. Returns its id.
-    int64_t Append(const std::string& name, const std::string& barCode, const JsonDocument& fields);
+    int64_t Append(const std::string& name, const std::string& barCode,
+                   const tool::JsonDocument& fields);
 
     std::vector<FeedEvent> EventsAfter(int64_t position, size_t count) override;
     int64_t Position() override { return position_; }

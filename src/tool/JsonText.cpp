@@ -1,8 +1,8 @@
-#include "ctl/JsonText.h"
+#include "tool/JsonText.h"
 
 #include "views/PrintableText.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 namespace {
 
@@ -85,4 +85,4 @@ JsonDocument JsonNumberAsWritten(const std::string& text) {
     return number.is_number() ? number : JsonDocument();
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

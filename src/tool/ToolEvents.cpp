@@ -1,6 +1,6 @@
-#include "ctl/ToolEvents.h"
+#include "tool/ToolEvents.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 ToolEvents::ToolEvents(LinkSession& session) : session_(session) {
     session_.SetEvents(this);
@@ -38,4 +38,4 @@ void ToolEvents::EventStoreReported(const AppendResult& result) {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ctl/JsonText.h"
 #include "platform/Clock.h"
 #include "session/ProgramState.h"
+#include "tool/JsonText.h"
 
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // What the item list, the trouble code page and the information page show
 // at this moment, with the field names every reader of the values knows
@@ -26,4 +26,4 @@ JsonDocument MonitorValuesJson(const ProgramState& state, const LocalDateTime& t
 // One line of `monitor --format json`, without its newline.
 std::string MonitorJsonLine(const ProgramState& state, const LocalDateTime& time);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

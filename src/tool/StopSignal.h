@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // SIGINT, SIGTERM and SIGHUP (no restart of interrupted calls), or on Windows
 // Ctrl-C and a closed console, only set a flag (platform/StopRequest.h); the
@@ -14,4 +14,4 @@ bool StopRequested();
 // Forgets a stop that was asked for; for commands that go on after one.
 void ClearStopRequest();
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // What the headless tool shows of a session; every hook is optional. It
 // attaches itself to the session for its lifetime.
@@ -38,4 +38,4 @@ private:
     LinkSession& session_;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

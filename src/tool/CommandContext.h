@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ctl/CommandLine.h"
+#include "tool/CommandLine.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // What every command runs with.
 struct CommandContext {
@@ -45,4 +45,4 @@ struct LinkOptions {
 // --port PATH (required) and --slave N (1..254, default 6).
 bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std::string& error);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

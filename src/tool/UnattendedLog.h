@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ctl/ToolEvents.h"
 #include "history/Recorder.h"
 #include "session/LinkSession.h"
+#include "tool/ToolEvents.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // Opens the port again when the link has lost it (a pulled adapter).
 class PortReopener {
@@ -96,4 +96,4 @@ private:
     bool refused_ = false; // a day file could not be read and was left alone
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,10 +1,10 @@
-#include "ctl/CommandLine.h"
+#include "tool/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 namespace {
 
@@ -221,4 +221,4 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
     return true;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

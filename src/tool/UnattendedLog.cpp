@@ -1,11 +1,11 @@
-#include "ctl/UnattendedLog.h"
+#include "tool/UnattendedLog.h"
 
 #include "history/DayFile.h"
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
 #include "session/LinkStopReason.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 namespace {
 
@@ -161,4 +161,4 @@ void UnattendedLog::TryAgain(int32_t now) {
     note_("port open again; connecting");
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

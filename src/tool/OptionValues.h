@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // The texts that options take, read strictly: a script that passes a wrong
 // value hears of it instead of getting a near guess.
@@ -18,4 +18,4 @@ bool ParseSeconds(const std::string& text, double& seconds);
 // (86400, the end of the day) when endOfDayAllowed.
 bool ParseClockMinute(const std::string& text, bool endOfDayAllowed, int32_t& secondOfDay);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // An option a command takes: "--port PATH" takes a value, "--all" does not.
 // Only an option marked repeatable may be given more than once; its values
@@ -40,4 +40,4 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments,
                            const std::vector<OptionRule>& rules, ParsedArguments& parsed,
                            std::string& error);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,11 +1,11 @@
-#include "ctl/LanguageChoice.h"
+#include "tool/LanguageChoice.h"
 
-#include "ctl/ExitCodes.h"
-#include "ctl/OptionValues.h"
+#include "tool/ExitCodes.h"
+#include "tool/OptionValues.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 LanguageOptionResult ReadLanguageOptions(const ParsedArguments& arguments,
                                          const std::string& programFolder, LanguageChoice& choice,
@@ -58,4 +58,4 @@ std::optional<int> ReadCommandLanguage(const ParsedArguments& arguments,
     return std::nullopt;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 constexpr int32_t TickPeriodMs = 10;    // Timer2
 constexpr int32_t RecordPeriodMs = 500; // Timer3
@@ -20,4 +20,4 @@ enum class LoopEnd {
 // and the beat goes on from there.
 LoopEnd RunPeriods(const std::function<bool()>& period, int64_t limitMs);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,14 +1,14 @@
-#include "ctl/MonitorJson.h"
+#include "tool/MonitorJson.h"
 
-#include "ctl/DateTimeText.h"
 #include "protocol/FmiText.h"
 #include "protocol/ItemRowTable.h"
 #include "protocol/LiveTableOps.h"
 #include "protocol/ProtocolConstants.h"
+#include "tool/DateTimeText.h"
 #include "views/AdtcTexts.h"
 #include "views/ItemGrid.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string MonitorJsonLine(const ProgramState& state, const LocalDateTime& time
     return JsonText(MonitorValuesJson(state, time));
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // A JSON document as vx30ctl builds it: the fields stay in the order they
 // were added, which is the order the output has always had.
@@ -25,4 +25,4 @@ std::string JsonText(JsonDocument document);
 // vx30ctl writes. Null when text is no JSON number.
 JsonDocument JsonNumberAsWritten(const std::string& text);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

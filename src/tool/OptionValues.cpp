@@ -1,10 +1,10 @@
-#include "ctl/OptionValues.h"
+#include "tool/OptionValues.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 bool ParseWholeNumber(const std::string& text, int64_t low, int64_t high, int64_t& value) {
     if (text.empty() || text.size() > 20) {
@@ -75,4 +75,4 @@ bool ParseClockMinute(const std::string& text, bool endOfDayAllowed, int32_t& se
     return true;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

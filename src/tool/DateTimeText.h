@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // "2024-06-12T14:30:05" (separator 'T') or "2024-06-12 14:30:05".
 inline std::string DateTimeText(const LocalDateTime& t, char separator) {
@@ -27,4 +27,4 @@ inline void AppendTimeOfDay(std::string& out, int32_t second) {
     out.append(digits, sizeof digits);
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,8 +1,8 @@
-#include "ctl/StopSignal.h"
+#include "tool/StopSignal.h"
 
 #include "platform/StopRequest.h"
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 void InstallStopSignals() {
     InstallStopRequestHandlers(InterruptedCalls::Fail);
@@ -16,4 +16,4 @@ void ClearStopRequest() {
     vx30::ClearStopRequest();
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // What vx30ctl tells the shell.
 constexpr int ExitSuccess = 0;
@@ -11,4 +11,4 @@ constexpr int ExitLinkFailed = 3; // the port or the controller failed, or a tra
 // be read or used, or output that could not be written.
 constexpr int ExitUnusableInput = 4;
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

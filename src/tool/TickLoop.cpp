@@ -1,11 +1,11 @@
-#include "ctl/TickLoop.h"
+#include "tool/TickLoop.h"
 
-#include "ctl/StopSignal.h"
+#include "tool/StopSignal.h"
 
 #include <chrono>
 #include <thread>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 LoopEnd RunPeriods(const std::function<bool()>& period, int64_t limitMs) {
     using SteadyClock = std::chrono::steady_clock;
@@ -31,4 +31,4 @@ LoopEnd RunPeriods(const std::function<bool()>& period, int64_t limitMs) {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

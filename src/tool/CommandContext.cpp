@@ -1,13 +1,13 @@
-#include "ctl/CommandContext.h"
+#include "tool/CommandContext.h"
 
-#include "ctl/ExitCodes.h"
-#include "ctl/OptionValues.h"
+#include "tool/ExitCodes.h"
+#include "tool/OptionValues.h"
 #include "views/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 void Complain(const CommandContext& context, const std::string& message) {
     std::fprintf(context.Err, "vx30ctl: %s\n", PrintableText(message).c_str());
@@ -61,4 +61,4 @@ bool ReadLinkOptions(const ParsedArguments& arguments, LinkOptions& options, std
     return true;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::tool

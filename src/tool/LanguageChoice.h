@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ctl/CommandContext.h"
-#include "ctl/CommandLine.h"
 #include "platform/IniFile.h"
+#include "tool/CommandContext.h"
+#include "tool/CommandLine.h"
 #include "views/ItemTexts.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx30::ctl {
+namespace vx30::tool {
 
 // Where the tool takes its texts from: the delivered language file beside
 // the executable unless --language names another, in the language --lang
@@ -43,4 +43,4 @@ void FillItemGridTexts(const LanguageChoice& choice, ItemTextGrid& grid);
 std::string ChosenText(const LanguageChoice& choice, std::string_view key,
                        std::string_view builtInDefault);
 
-} // namespace vx30::ctl
+} // namespace vx30::tool
