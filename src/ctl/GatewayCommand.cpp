@@ -1,8 +1,8 @@
 #include "ctl/Commands.h"
 
-#include "ctl/Gateway.h"
-#include "ctl/GatewayOptions.h"
 #include "ctl/UsageTexts.h"
+#include "gateway/Gateway.h"
+#include "gateway/GatewayOptions.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "tool/ExitCodes.h"
@@ -13,6 +13,7 @@
 
 namespace vx30::ctl {
 
+using namespace gateway;
 using namespace tool;
 
 namespace {

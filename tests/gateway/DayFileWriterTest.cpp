@@ -1,4 +1,4 @@
-#include "ctl/DayFileWriter.h"
+#include "gateway/DayFileWriter.h"
 #include "history/RecordFile.h"
 #include "support/TempFolder.h"
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 std::unique_ptr<CurveRecord> RecordWith(uint8_t presence) {
@@ -102,4 +102,4 @@ TEST(DayFileWriter, EndingWritesWhatIsWaiting) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

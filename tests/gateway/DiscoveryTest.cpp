@@ -1,4 +1,4 @@
-#include "ctl/HomeAssistantDiscovery.h"
+#include "gateway/HomeAssistantDiscovery.h"
 #include "protocol/ItemRowTable.h"
 #include "views/MeterFeed.h"
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -155,4 +155,4 @@ TEST(Discovery, AnOddBarCodeStaysOneTopicLevel) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,4 +1,4 @@
-#include "ctl/EventPublisher.h"
+#include "gateway/EventPublisher.h"
 #include "MemoryEventFeed.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 // A broker connection as the publisher sees it: message ids handed out in
@@ -135,4 +135,4 @@ TEST(EventPublisher, APublishThatFailsStopsThePumpWithoutSkipping) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,4 +1,4 @@
-#include "ctl/GatewayEventPayload.h"
+#include "gateway/GatewayEventPayload.h"
 #include "events/EventFields.h"
 #include "protocol/FmiText.h"
 #include "protocol/ItemRowTable.h"
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
@@ -57,4 +57,4 @@ TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

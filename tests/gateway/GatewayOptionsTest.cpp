@@ -1,4 +1,4 @@
-#include "ctl/GatewayOptions.h"
+#include "gateway/GatewayOptions.h"
 #include "ctl/CapturedOutput.h"
 #include "support/TempFolder.h"
 #include "tool/CommandLine.h"
@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -30,7 +30,7 @@ protected:
     }
 
     support::TempFolder folder;
-    test::CapturedOutput output{folder.Path()};
+    ctl::test::CapturedOutput output{folder.Path()};
     GatewayOptions options;
 };
 
@@ -97,7 +97,7 @@ TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        test::CapturedOutput said(folder.Path());
+        ctl::test::CapturedOutput said(folder.Path());
         ParsedArguments arguments;
         std::string error;
         ASSERT_TRUE(ParseCommandArguments(c.words, GatewayOptionRules(), arguments, error));
@@ -158,7 +158,7 @@ TEST_F(GatewayOptionsTest, AWrongConfigFileIsNamedWithWhatIsWrong) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         folder.Write("bad.json", c.content);
-        test::CapturedOutput said(folder.Path());
+        ctl::test::CapturedOutput said(folder.Path());
         ParsedArguments arguments;
         std::string error;
         ASSERT_TRUE(
@@ -224,4 +224,4 @@ TEST_F(GatewayOptionsTest, TlsFilesMustBeReadableAtStart) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

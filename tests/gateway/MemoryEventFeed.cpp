@@ -1,6 +1,6 @@
 #include "MemoryEventFeed.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -44,4 +44,4 @@ void MemoryEventFeed::Acknowledge(int64_t id) {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ctl/EventFeed.h"
+#include "gateway/EventFeed.h"
 #include "tool/JsonText.h"
 
 #include <deque>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // An event feed that lives in memory, for the publisher's tests: at most
 // capacity events not yet acknowledged (the oldest give way, and are
@@ -34,4 +34,4 @@ private:
     int64_t dropped_ = 0;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

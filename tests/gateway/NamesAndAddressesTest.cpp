@@ -1,11 +1,11 @@
-#include "ctl/GatewayNames.h"
-#include "ctl/GatewayTopics.h"
+#include "gateway/GatewayNames.h"
+#include "gateway/GatewayTopics.h"
 #include "mqtt/BrokerAddress.h"
 #include "mqtt/ReconnectDelay.h"
 
 #include <gtest/gtest.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 TEST(GatewayNames, OnlyLettersDigitsDashAndUnderscoreMakeAName) {
@@ -125,4 +125,4 @@ TEST(ReconnectDelay, OneSecondDoublingToThirty) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

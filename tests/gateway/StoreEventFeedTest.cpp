@@ -2,9 +2,9 @@
 // begins, what it is given while events are in flight, and that its place
 // survives the store being closed and opened again (a gateway restart).
 
-#include "ctl/StoreEventFeed.h"
-#include "ctl/DayFileOwners.h"
-#include "ctl/EventPublisher.h"
+#include "gateway/StoreEventFeed.h"
+#include "gateway/DayFileOwners.h"
+#include "gateway/EventPublisher.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 Event LinkUp(int second) {
@@ -146,4 +146,4 @@ TEST(DayFileOwners, TheDayFilesOfEachFolderNameTheirController) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

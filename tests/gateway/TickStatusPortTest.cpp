@@ -1,4 +1,4 @@
-#include "ctl/TickStatusPort.h"
+#include "gateway/TickStatusPort.h"
 #include "serial/SerialPoll.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 namespace {
 
 // A controller end of a pseudo-terminal and the gateway's port on the
@@ -109,4 +109,4 @@ TEST_F(TickStatusPortTest, AHangUpReachesTheDriverAndFails) {
 }
 
 } // namespace
-} // namespace vx30::ctl
+} // namespace vx30::gateway

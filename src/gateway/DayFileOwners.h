@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // One controller of the gateway and the folder that holds its Record folder.
 struct ControllerFolderOf {
@@ -21,4 +21,4 @@ struct ControllerFolderOf {
 std::map<std::string, std::string>
 BarCodesOfDayFiles(const std::vector<ControllerFolderOf>& folders);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // An event as the gateway publishes it: the history's JSON (EventJson)
 // with "controller" (the configured name, when known) and, for a trouble
@@ -15,4 +15,4 @@ namespace vx30::ctl {
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
                                 const ItemTextGrid& itemTexts, uint8_t languageIndex);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

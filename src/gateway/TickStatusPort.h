@@ -3,7 +3,7 @@
 #include "platform/SerialPort.h"
 #include "serial/TxFrame.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // A session's serial port as the gateway hands it to the link: the
 // session's own port, asked for its queue counts only when the answer can
@@ -52,4 +52,4 @@ private:
     SerialQueueStatus last_;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,9 +1,9 @@
-#include "ctl/GatewayEventPayload.h"
+#include "gateway/GatewayEventPayload.h"
 
 #include "protocol/FmiText.h"
 #include "tool/JsonText.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -29,4 +29,4 @@ std::string GatewayEventPayload(const std::string& eventJson, const std::string&
     return JsonText(std::move(event));
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ctl/EventFeed.h"
 #include "events/EventStore.h"
+#include "gateway/EventFeed.h"
 
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // The event store's outbox as the gateway's feed: the events after this
 // consumer's position, which lives in the store's file, so that what the
@@ -41,4 +41,4 @@ private:
     std::string problem_;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,6 +1,6 @@
-#include "ctl/EventPublisher.h"
+#include "gateway/EventPublisher.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 EventPublisher::EventPublisher(EventFeed& feed, size_t maxInFlight)
     : feed_(feed), maxInFlight_(maxInFlight) {}
@@ -42,4 +42,4 @@ void EventPublisher::ConnectionLost() {
     lastSent_.reset();
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

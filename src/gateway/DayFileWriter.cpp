@@ -1,9 +1,9 @@
-#include "ctl/DayFileWriter.h"
+#include "gateway/DayFileWriter.h"
 
 #include <chrono>
 #include <cstring>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 DayFileWriter::DayFileWriter() : thread_([this] { Run(); }) {}
 
@@ -122,4 +122,4 @@ void DayFileWriter::Run() {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

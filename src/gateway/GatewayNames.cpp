@@ -1,9 +1,9 @@
-#include "ctl/GatewayNames.h"
+#include "gateway/GatewayNames.h"
 
 #include <cctype>
 #include <unistd.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string BarCodeId(const std::string& barCode) {
     return id;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,9 +1,9 @@
-#include "ctl/Gateway.h"
+#include "gateway/Gateway.h"
 
-#include "ctl/DayFileOwners.h"
-#include "ctl/GatewayEventPayload.h"
-#include "ctl/GatewayPayloads.h"
-#include "ctl/HomeAssistantDiscovery.h"
+#include "gateway/DayFileOwners.h"
+#include "gateway/GatewayEventPayload.h"
+#include "gateway/GatewayPayloads.h"
+#include "gateway/HomeAssistantDiscovery.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "tool/DateTimeText.h"
@@ -15,7 +15,7 @@
 
 #include <thread>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -416,4 +416,4 @@ void Gateway::Shutdown() {
     store_.Close();
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

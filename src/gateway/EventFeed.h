@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // One event of the history, as a publisher takes it: its place in the
 // sequence, the controller it is about, and its JSON text (which carries
@@ -33,4 +33,4 @@ public:
     virtual void Acknowledge(int64_t id) = 0;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

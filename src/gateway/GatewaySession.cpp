@@ -1,10 +1,10 @@
-#include "ctl/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 #include "link/LinkStates.h"
 #include "link/LinkTiming.h"
 #include "session/LinkStopReason.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -122,4 +122,4 @@ bool GatewaySession::Online() const {
     return session_.State().CommunicationState == LinkState::Polling;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // One controller: --port NAME=PATH.
 struct GatewayPort {
@@ -60,4 +60,4 @@ std::optional<int> ReadGatewayOptions(const tool::ParsedArguments& arguments,
                                       const tool::CommandContext& context, GatewayOptions& options,
                                       const char* environmentPassword);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

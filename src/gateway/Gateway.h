@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ctl/DayFileWriter.h"
-#include "ctl/EventPublisher.h"
-#include "ctl/GatewayOptions.h"
-#include "ctl/GatewaySession.h"
-#include "ctl/GatewayTrace.h"
-#include "ctl/StoreEventFeed.h"
+#include "gateway/DayFileWriter.h"
+#include "gateway/EventPublisher.h"
+#include "gateway/GatewayOptions.h"
+#include "gateway/GatewaySession.h"
+#include "gateway/GatewayTrace.h"
+#include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
 #include "tool/JsonText.h"
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // How the day files are saved; the gateway's way is the default, the
 // others are there to measure it against (scripts/bench-gateway).
@@ -110,4 +110,4 @@ private:
     bool connectedBefore_ = false;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

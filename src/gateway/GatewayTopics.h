@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // The topics of one controller, vx30/<name>/...:
 //   status    retained "online" while its link polls, "offline" otherwise
@@ -37,4 +37,4 @@ inline constexpr const char* HomeAssistantStatusTopic = "homeassistant/status";
 inline constexpr const char* OnlinePayload = "online";
 inline constexpr const char* OfflinePayload = "offline";
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,10 +1,10 @@
-#include "ctl/HomeAssistantDiscovery.h"
+#include "gateway/HomeAssistantDiscovery.h"
 
-#include "ctl/GatewayNames.h"
+#include "gateway/GatewayNames.h"
 #include "protocol/ItemRowTable.h"
 #include "views/MeterFeed.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -138,4 +138,4 @@ std::vector<DiscoveryMessage> DiscoveryRemovals(const std::string& barCode) {
     return removals;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,11 +1,11 @@
-#include "ctl/StoreEventFeed.h"
+#include "gateway/StoreEventFeed.h"
 
 #include "events/EventFields.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 void StoreEventFeed::Took(const StoreStatus& status) {
     problem_ = status.Ok ? std::string() : status.Error;
@@ -66,4 +66,4 @@ void StoreEventFeed::Acknowledge(int64_t id) {
     Took(acknowledged.Ok ? read : acknowledged);
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

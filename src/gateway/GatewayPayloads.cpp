@@ -1,6 +1,6 @@
-#include "ctl/GatewayPayloads.h"
+#include "gateway/GatewayPayloads.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -24,4 +24,4 @@ JsonDocument AdtcJson(const JsonDocument& monitorValues) {
     return {{"count", codes.size()}, {"alert", monitorValues.at("alert")}, {"codes", codes}};
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ctl/EventFeed.h"
+#include "gateway/EventFeed.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // Takes events from the feed to the broker in order, each once: at most
 // MaxInFlight published and not yet acknowledged by the broker (QoS 1);
@@ -47,4 +47,4 @@ private:
     std::optional<int64_t> lastSent_;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ctl/GatewayTopics.h"
-#include "ctl/TickStatusPort.h"
+#include "gateway/GatewayTopics.h"
+#include "gateway/TickStatusPort.h"
 #include "session/LinkSession.h"
 #include "tool/ToolEvents.h"
 #include "tool/UnattendedLog.h"
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // One controller of the gateway: a name, a port and a session that polls
 // it as `vx30ctl log` does (its own day files, a new try 5 s after the link
@@ -97,4 +97,4 @@ private:
     bool saveFailed_ = false;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

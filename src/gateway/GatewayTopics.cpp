@@ -1,6 +1,6 @@
-#include "ctl/GatewayTopics.h"
+#include "gateway/GatewayTopics.h"
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 ControllerTopics TopicsOf(const std::string& name) {
     const std::string base = "vx30/" + name + "/";
@@ -15,4 +15,4 @@ std::string GatewayEventsTopic(const std::string& gatewayId) {
     return "vx30/gateway/" + gatewayId + "/events";
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

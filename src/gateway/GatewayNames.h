@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // A controller's name as --port NAME=PATH gives it, and the gateway's id:
 // they become MQTT topic levels, so only letters, digits, '-' and '_' (no
@@ -25,4 +25,4 @@ std::string DefaultGatewayId();
 // topics: letters and digits kept, anything else '_'; empty stays empty.
 std::string BarCodeId(const std::string& barCode);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // How one handed-over save went.
 struct DayFileWritten {
@@ -93,4 +93,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

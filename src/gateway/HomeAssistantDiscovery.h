@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ctl/GatewayTopics.h"
+#include "gateway/GatewayTopics.h"
 #include "tool/JsonText.h"
 #include "views/MeterFeed.h"
 
 #include <string>
 #include <vector>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 inline constexpr const char* DiscoveryPrefix = "homeassistant";
 
@@ -75,4 +75,4 @@ std::vector<DiscoveryMessage> DiscoveryMessages(const DiscoveredController& cont
 // drops them (another controller now answers under the same name).
 std::vector<DiscoveryMessage> DiscoveryRemovals(const std::string& barCode);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,11 +1,11 @@
-#include "ctl/DayFileOwners.h"
+#include "gateway/DayFileOwners.h"
 
 #include "history/DayFileName.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 namespace {
 
@@ -44,4 +44,4 @@ BarCodesOfDayFiles(const std::vector<ControllerFolderOf>& folders) {
     return names;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

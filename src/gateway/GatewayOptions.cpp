@@ -1,8 +1,8 @@
-#include "ctl/GatewayOptions.h"
+#include "gateway/GatewayOptions.h"
 
-#include "ctl/GatewayNames.h"
-#include "ctl/GatewayTopics.h"
 #include "events/EventStore.h"
+#include "gateway/GatewayNames.h"
+#include "gateway/GatewayTopics.h"
 #include "platform/FileRead.h"
 #include "tool/ExitCodes.h"
 #include "tool/JsonText.h"
@@ -11,7 +11,7 @@
 #include <set>
 #include <sys/stat.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 using namespace tool;
 
@@ -352,4 +352,4 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     return std::nullopt;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // What scripts/bench-gateway reads (VX30_GATEWAY_TRACE=FILE), one line each:
 //   values <unix µs> <name> <n>   a values message published: the time its
@@ -47,4 +47,4 @@ private:
     int64_t mostCpu_ = 0;
 };
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

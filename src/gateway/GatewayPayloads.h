@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 // What the controller is, as the information page shows it:
 //   {"model":"VX-30","firmware":"2.10","barcode":"VX3024060017","address":"6"}
@@ -17,4 +17,4 @@ tool::JsonDocument IdentityJson(const ProgramState& state);
 //   {"count":2,"alert":0,"codes":[{"no":1,"spn":190,..}, ..]}
 tool::JsonDocument AdtcJson(const tool::JsonDocument& monitorValues);
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,8 +1,8 @@
-#include "ctl/TickStatusPort.h"
+#include "gateway/TickStatusPort.h"
 
 #include <poll.h>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 bool TickStatusPort::QueueStatus(SerialQueueStatus& status) {
     if (port_ == nullptr) {
@@ -48,4 +48,4 @@ void TickStatusPort::Close() {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway

@@ -1,8 +1,8 @@
-#include "ctl/GatewayTrace.h"
+#include "gateway/GatewayTrace.h"
 
 #include <ctime>
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 GatewayTrace::GatewayTrace(const std::string& path) {
     if (!path.empty()) {
@@ -61,9 +61,9 @@ void GatewayTrace::TickLateness(int64_t lateMicroseconds) {
     }
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway
 
-namespace vx30::ctl {
+namespace vx30::gateway {
 
 void GatewayTrace::TickWork(int64_t microseconds, int64_t cpuMicroseconds) {
     if (file_ == nullptr) {
@@ -83,4 +83,4 @@ int64_t GatewayTrace::ThreadCpuMicroseconds() {
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-} // namespace vx30::ctl
+} // namespace vx30::gateway
