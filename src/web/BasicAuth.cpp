@@ -25,8 +25,9 @@ std::array<unsigned char, SHA256_DIGEST_LENGTH> Digest(std::string_view text) {
 
 std::string Base64(std::string_view text) {
     std::vector<unsigned char> out(4 * ((text.size() + 2) / 3) + 1);
-    const int length = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                       static_cast<int>(text.size()));
+    const int length =
+        EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(length));
 }
 
@@ -72,8 +73,7 @@ PasswordFileResult ReadPasswordFile(const std::string& path) {
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        result.Warning = "the password file " + path +
-                         " can be read by other users (chmod 600 it)";
+        result.Warning = "the password file " + path + " can be read by other users (chmod 600 it)";
     }
     result.Credentials = MakeCredentials(line.substr(0, colon), line.substr(colon + 1));
     result.Ok = true;

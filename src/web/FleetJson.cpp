@@ -89,8 +89,8 @@ std::string ControllerJson(const ControllerState& state, bool gatewayOnline, int
     object["address"] = state.Address;
     json items = json::array();
     for (const ItemRow& row : state.Items) {
-        items.push_back({{"row", row.Row}, {"spn", row.Spn}, {"value", row.Value},
-                         {"unit", row.Unit}});
+        items.push_back(
+            {{"row", row.Row}, {"spn", row.Spn}, {"value", row.Value}, {"unit", row.Unit}});
     }
     object["items"] = std::move(items);
     json codes = json::array();
@@ -123,8 +123,8 @@ std::string FleetJson(const FleetModel::Snapshot& snapshot, int64_t nowMs) {
     for (const auto& [id, gateway] : snapshot.Gateways) {
         gateways.push_back({{"id", gateway.Id}, {"online", gateway.Online}});
     }
-    return Dump({{"controllers", std::move(cards)}, {"gateways", std::move(gateways)},
-                 {"now_ms", nowMs}});
+    return Dump(
+        {{"controllers", std::move(cards)}, {"gateways", std::move(gateways)}, {"now_ms", nowMs}});
 }
 
 std::string EventJson(const std::string& controller, const FleetEvent& event) {

@@ -110,18 +110,14 @@ FleetModel::Changes FleetModel::TakeChanges() {
 }
 
 void FleetModel::SetListener(std::function<void()> listener) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(listenerMutex_);
     listener_ = std::move(listener);
 }
 
 void FleetModel::Notify() {
-    std::function<void()> listener;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        listener = listener_;
-    }
-    if (listener) {
-        listener();
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    if (listener_) {
+        listener_();
     }
 }
 

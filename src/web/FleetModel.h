@@ -59,9 +59,10 @@ public:
     };
     Changes TakeChanges();
 
-    // Called after every change, on the feeder's thread, outside the lock;
-    // the server posts a wake-up to its own thread there. Set it before
-    // feeding.
+    // Called after every change, on the feeder's thread, outside the data
+    // lock; the server posts a wake-up to its own thread there. Setting it
+    // (to nothing, when the server stops) waits for a call in progress, so
+    // a listener is never called after it was replaced.
     void SetListener(std::function<void()> listener);
 
     static constexpr size_t KeptEventsPerController = 2000;
@@ -79,6 +80,7 @@ private:
     std::map<std::string, bool> changedGateways_;
     std::deque<std::pair<std::string, EventPtr>> pendingEvents_;
     bool overflowed_ = false;
+    std::mutex listenerMutex_; // held while the listener runs
     std::function<void()> listener_;
 };
 

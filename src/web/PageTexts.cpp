@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view PagePrefixes[] = {"Web->", "ItemListSPNName", "ItemListF0",
                                              "ServiceReport->", "EventLog->"};
 constexpr std::string_view PageKeys[] = {
-    "FirmwareVersion->Caption", "BarcodeNo->Caption", "DeviceAddress->Caption",
-    "TabSheet1->Caption",       "TabSheet2->Caption", "TabSheet3->Caption",
+    "FirmwareVersion->Caption", "BarcodeNo->Caption",       "DeviceAddress->Caption",
+    "TabSheet1->Caption",       "TabSheet2->Caption",       "TabSheet3->Caption",
     "TabSheet4->Caption",       "Language_Select->Caption",
 };
 
@@ -31,8 +31,7 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
         text.remove_suffix(1);
     }
     return text;

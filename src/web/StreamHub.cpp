@@ -48,6 +48,14 @@ StreamHub::Pulled StreamHub::Pull(int64_t nowMs) {
     Pulled pulled;
     FleetModel::Changes changes = site_.Model().TakeChanges();
     pulled.Overflowed = changes.Overflowed;
+    if (changes.Overflowed) {
+        // No Last-Event-ID can be served from here on: not even the newest
+        // one, since the lost events would fall between it and the next.
+        kept_.clear();
+        keptBytes_ = 0;
+        ++nextId_;
+        return pulled;
+    }
     if (changes.Controllers.empty() && changes.Gateways.empty() && changes.Events.empty()) {
         return pulled;
     }
@@ -81,9 +89,9 @@ StreamHub::Pulled StreamHub::Pull(int64_t nowMs) {
         if (state) {
             controllerMessages(state);
         } else {
-            StreamMessage message = Make("removed", nlohmann::json({{"name", name}}).dump(
-                                                        -1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace));
+            StreamMessage message = Make(
+                "removed", nlohmann::json({{"name", name}})
+                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             message.ForFleet = true;
             message.Controller = name;
             add(std::move(message));
@@ -97,8 +105,7 @@ StreamHub::Pulled StreamHub::Pull(int64_t nowMs) {
     return pulled;
 }
 
-std::vector<StreamText> StreamHub::Fresh(const StreamFilter& filter, bool resync,
-                                         int64_t nowMs) {
+std::vector<StreamText> StreamHub::Fresh(const StreamFilter& filter, bool resync, int64_t nowMs) {
     std::vector<StreamText> out;
     const uint64_t id = LastId();
     auto frame = [&](const std::string& kind, const std::string& data) {

@@ -49,7 +49,9 @@ public:
 
     // Takes the model's changes and makes their messages; the caller sends
     // each to the streams it matches. Overflowed: the model dropped events
-    // before they could be numbered, so every stream must start over.
+    // before they could be numbered; the buffer is then forgotten and an id
+    // skipped, so every stream that comes back starts over (the caller drops
+    // them all).
     struct Pulled {
         std::vector<StreamMessage> Messages;
         bool Overflowed = false;

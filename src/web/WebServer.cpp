@@ -151,6 +151,8 @@ public:
         if (closed_) {
             return;
         }
+        // Detach may drop the hub's reference, the last one of an idle stream.
+        const auto keep = this->shared_from_this();
         closed_ = true;
         queue_.clear();
         if (streaming_) {
@@ -167,10 +169,9 @@ private:
         parser_->header_limit(static_cast<std::uint32_t>(server_.options.MaxHeaderBytes));
         parser_->body_limit(server_.options.MaxBodyBytes);
         beast::get_lowest_layer(stream_).expires_after(server_.options.RequestTimeout);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                             self->OnRead(ec);
-                         });
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec) {
@@ -204,7 +205,8 @@ private:
             !Authorized(*server_.options.Credentials,
                         std::string(request[http::field::authorization]))) {
             auto response = Plain(401, "a user name and password are needed");
-            response->set(http::field::www_authenticate, "Basic realm=\"VX-30\", charset=\"UTF-8\"");
+            response->set(http::field::www_authenticate,
+                          "Basic realm=\"VX-30\", charset=\"UTF-8\"");
             Write(response, request.keep_alive());
             return;
         }
@@ -226,10 +228,9 @@ private:
         for (const auto& [name, value] : answer.Headers) {
             response->set(name, value);
         }
-        if (answer.Headers.end() == std::find_if(answer.Headers.begin(), answer.Headers.end(),
-                                                 [](const auto& h) {
-                                                     return h.first == "Cache-Control";
-                                                 })) {
+        if (answer.Headers.end() ==
+            std::find_if(answer.Headers.begin(), answer.Headers.end(),
+                         [](const auto& h) { return h.first == "Cache-Control"; })) {
             response->set(http::field::cache_control, "no-store");
         }
         if (head) {
@@ -261,19 +262,18 @@ private:
 
     void Error(int status, const std::string& text) { Write(Plain(status, text), false); }
 
-    void Write(const std::shared_ptr<http::response<http::string_body>>& response,
-               bool keepAlive) {
+    void Write(const std::shared_ptr<http::response<http::string_body>>& response, bool keepAlive) {
         response->keep_alive(keepAlive);
         beast::get_lowest_layer(stream_).expires_after(server_.options.WriteTimeout);
-        http::async_write(stream_, *response,
-                          [self = this->shared_from_this(), response,
-                           keepAlive](beast::error_code ec, size_t) {
-                              if (ec || !keepAlive) {
-                                  self->Close();
-                                  return;
-                              }
-                              self->Read();
-                          });
+        http::async_write(
+            stream_, *response,
+            [self = this->shared_from_this(), response, keepAlive](beast::error_code ec, size_t) {
+                if (ec || !keepAlive) {
+                    self->Close();
+                    return;
+                }
+                self->Read();
+            });
     }
 
     void StartStream(StreamFilter filter, const std::string& lastEventId) {
@@ -291,6 +291,20 @@ private:
         Send(std::make_shared<const std::string>(std::move(header)));
         server_.Attach(std::static_pointer_cast<StreamClient>(this->shared_from_this()),
                        ParseEventId(lastEventId));
+        WatchForClose();
+    }
+
+    // A browser sends nothing on a stream; reading shows at once when it
+    // goes away, instead of at the next message.
+    void WatchForClose() {
+        stream_.async_read_some(net::buffer(discard_),
+                                [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                                    if (ec || self->closed_) {
+                                        self->Close();
+                                        return;
+                                    }
+                                    self->WatchForClose();
+                                });
     }
 
     void WriteNext() {
@@ -323,6 +337,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::deque<StreamText> queue_;
     size_t queuedBytes_ = 0;
+    char discard_[512];
     bool writing_ = false;
     bool streaming_ = false;
     bool closed_ = false;
@@ -356,8 +371,8 @@ bool WebServer::Impl::LoadTls(std::string& error) {
     }
     tls.emplace(ssl::context::tls_server);
     tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                     ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
-                     ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+                     ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                     ssl::context::single_dh_use);
     beast::error_code ec;
     tls->use_certificate_chain(net::buffer(certificate), ec);
     if (ec) {

@@ -16,7 +16,7 @@ namespace vx30::web {
 
 struct WebServerOptions {
     std::string Address = "127.0.0.1"; // loopback unless told otherwise
-    uint16_t Port = 8080;               // 0: any free port (see WebServer::Port)
+    uint16_t Port = 8080;              // 0: any free port (see WebServer::Port)
     // TLS with both; HTTP Basic needs TLS.
     std::string CertificateFile;
     std::string KeyFile;
@@ -40,8 +40,7 @@ struct WebServerOptions {
 // rings.
 class WebServer {
 public:
-    WebServer(FleetModel& model, PageTexts texts, HistorySource* history,
-              WebServerOptions options);
+    WebServer(FleetModel& model, PageTexts texts, HistorySource* history, WebServerOptions options);
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;

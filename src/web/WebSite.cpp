@@ -49,9 +49,8 @@ int HexValue(char c) {
 }
 
 bool IsDay(const std::string& day) {
-    return day.size() == 8 && std::all_of(day.begin(), day.end(), [](unsigned char c) {
-               return std::isdigit(c) != 0;
-           });
+    return day.size() == 8 && std::all_of(day.begin(), day.end(),
+                                          [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 template <class Number> std::optional<Number> ParseNumber(const std::string& text) {

@@ -3,7 +3,8 @@
 // feeder thread that hands over each controller once a poll cycle (500 ms)
 // as the gateway does, and commands on standard input that change the fleet.
 //
-//   vx30-web-testserver --lang FILE [--port N] [--heartbeat-ms N]
+//   vx30-web-testserver --lang FILE [--port N] [--heartbeat-ms N] [--controllers N]
+//   (--controllers adds gen-01 .. gen-NN beside the three, for measuring)
 //   prints "listening PORT" once it serves; commands, one a line:
 //     link-down NAME REASON...   link-up NAME      gateway ID online|offline
 //     add-code NAME SPN FMI red|amber|none         clear-codes NAME
@@ -137,6 +138,7 @@ std::string Rest(std::istringstream& in) {
 
 int main(int argc, char** argv) {
     std::string languageFile;
+    int extra = 0;
     WebServerOptions options;
     options.Port = 0;
     options.Version = "test";
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
             options.Port = static_cast<uint16_t>(std::stoi(value));
         } else if (option == "--heartbeat-ms") {
             options.Heartbeat = std::chrono::milliseconds(std::stoi(value));
+        } else if (option == "--controllers") {
+            extra = std::stoi(value);
         } else {
             std::cerr << "unknown option " << option << "\n";
             return 2;
@@ -178,6 +182,10 @@ int main(int argc, char** argv) {
         amber.EngineHours = 1229.5;
         fleet.controllers["gen-east"].Codes.push_back(amber);
         fleet.controllers["gen-east"].Items[0].Value = "<b>bold</b>";
+    }
+    for (int i = 1; i <= extra; ++i) {
+        const std::string name = (i < 10 ? "gen-0" : "gen-") + std::to_string(i);
+        fleet.controllers[name] = MakeController(name, "VX30240600" + std::to_string(i), "shed-1");
     }
     model.SetGateway({"shed-1", true});
     model.SetGateway({"shed-2", true});

@@ -26,11 +26,11 @@ TEST_P(LabelEscape, AsTheTextFormatWantsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LabelEscape,
-    ::testing::Values(EscapeCase{"VX3024060017", "VX3024060017"},
-                      EscapeCase{"a\"b", "a\\\"b"}, EscapeCase{"a\\b", "a\\\\b"},
-                      EscapeCase{"a\nb", "a\\nb"},
+    ::testing::Values(EscapeCase{"VX3024060017", "VX3024060017"}, EscapeCase{"a\"b", "a\\\"b"},
+                      EscapeCase{"a\\b", "a\\\\b"}, EscapeCase{"a\nb", "a\\nb"},
                       EscapeCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
-                      EscapeCase{std::string("\xFF\x41", 2), "\xEF\xBF\xBD" "A"},
+                      EscapeCase{std::string("\xFF\x41", 2), "\xEF\xBF\xBD"
+                                                             "A"},
                       EscapeCase{"溫度", "溫度"}));
 
 // Each meter's metric converts from the unit the meter page shows: the two
@@ -96,7 +96,8 @@ TEST(MetricsText, EverySampleLineIsWellFormedAndEveryFamilyDeclaredOnce) {
     model.SetController(b);
     (void)model.TakeChanges();
     const std::string text = MetricsText(model.Current(), "x");
-    const std::regex sample(R"(([a-z0-9_]+)(\{[a-z]+="([^"\\\n]|\\["\\n])*"(,[a-z]+="([^"\\\n]|\\["\\n])*")*\})? -?[0-9.e+-]+)");
+    const std::regex sample(
+        R"(([a-z0-9_]+)(\{[a-z]+="([^"\\\n]|\\["\\n])*"(,[a-z]+="([^"\\\n]|\\["\\n])*")*\})? -?[0-9.e+-]+)");
     const std::regex type(R"(# TYPE ([a-z0-9_]+) (gauge|counter))");
     std::set<std::string> declared;
     std::istringstream lines(text);

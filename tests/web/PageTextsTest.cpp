@@ -1,5 +1,5 @@
-#include "platform/FileRead.h"
 #include "web/PageTexts.h"
+#include "platform/FileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(PageTexts, EveryKeyThePageScriptsUseIsInTheFile) {
     const std::string folder = std::string(VX30_SOURCE_DIR) + "/resources/web";
     DIR* dir = opendir(folder.c_str());
     ASSERT_NE(dir, nullptr);
-    const std::regex used(R"(['"]((Web|ServiceReport|EventLog|TabSheet\d|FirmwareVersion|BarcodeNo|DeviceAddress|Language_Select)->[A-Za-z0-9_]+|ItemListF0\d)['"])");
+    const std::regex used(
+        R"(['"]((Web|ServiceReport|EventLog|TabSheet\d|FirmwareVersion|BarcodeNo|DeviceAddress|Language_Select)->[A-Za-z0-9_]+|ItemListF0\d)['"])");
     int keys = 0;
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;

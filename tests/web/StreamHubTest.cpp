@@ -87,6 +87,19 @@ TEST_F(Hub, FromBeforeTheBufferOrAnotherRunItStartsOverWithTheWholeState) {
     EXPECT_EQ(first.rfind("id: 9\nevent: fleet\ndata: {\"controllers\":[", 0), 0u);
 }
 
+TEST_F(Hub, AfterTheModelLostEventsEveryReconnectStartsOver) {
+    model.SetController(webtest::TestController("gen"));
+    hub.Pull(Now);
+    const uint64_t upToDate = hub.LastId();
+    for (size_t i = 0; i <= FleetModel::PendingEventLimit; ++i) {
+        model.AddEvent("gen", {static_cast<int64_t>(i + 1), Now, "link-up", "", std::nullopt,
+                               std::nullopt, ""});
+    }
+    EXPECT_TRUE(hub.Pull(Now).Overflowed);
+    EXPECT_EQ(Joined(hub.Start(gen, upToDate, Now)).rfind("id: ", 0), 0u);
+    EXPECT_NE(Joined(hub.Start(gen, upToDate, Now)).find("event: resync\n"), std::string::npos);
+}
+
 TEST_F(Hub, APageOfAnUnknownControllerIsToldSo) {
     const std::string text = Joined(hub.Start(StreamFilter{false, "<nobody>"}, std::nullopt, Now));
     EXPECT_NE(text.find("event: missing\ndata: {\"name\":\"<nobody>\"}"), std::string::npos);

@@ -10,7 +10,7 @@ namespace vx30::webtest {
 // A plain HTTP/1.1 exchange over a real loopback socket: the request as
 // written (with "Connection: close" added unless given), the whole answer.
 struct HttpAnswer {
-    int Status = 0; // 0: no answer (connection refused or closed early)
+    int Status = 0;                             // 0: no answer (connection refused or closed early)
     std::map<std::string, std::string> Headers; // names in lower case
     std::string Body;
     std::string Raw;

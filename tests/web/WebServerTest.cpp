@@ -163,7 +163,8 @@ TEST_F(Server, AReconnectingPageWithLastEventIdMissesNoEvent) {
     model.AddEvent("gen", {3, NowMs(), "link-up", "", std::nullopt, std::nullopt, "third"});
     ASSERT_TRUE(Eventually([&] { return Request(port, "GET", "/healthz").Status == 200; }));
     RawConnection again(port);
-    ASSERT_TRUE(again.Send(StreamRequest("/api/stream?controller=gen", "Last-Event-ID: " + lastId + "\r\n")));
+    ASSERT_TRUE(again.Send(
+        StreamRequest("/api/stream?controller=gen", "Last-Event-ID: " + lastId + "\r\n")));
     ASSERT_TRUE(again.ReadUntil("third", Patience)) << again.Received();
     EXPECT_NE(again.Received().find("second"), std::string::npos);
     EXPECT_EQ(again.Received().find("first"), std::string::npos);
@@ -227,8 +228,8 @@ protected:
         folder = pattern;
         const std::string command =
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-            "-subj /CN=localhost -keyout '" + folder + "/key.pem' -out '" + folder +
-            "/cert.pem' >/dev/null 2>&1";
+            "-subj /CN=localhost -keyout '" +
+            folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
@@ -257,9 +258,18 @@ TEST_F(TlsServer, BasicAuthAsksForTheRightPasswordExceptOnHealthz) {
     EXPECT_EQ(none.Status, 401);
     EXPECT_NE(none.Headers.at("www-authenticate").find("Basic realm="), std::string::npos);
     // base64("site:wrong") and base64("site:s3cret:x")
-    EXPECT_EQ(webtest::TlsRequest(port, "GET", "/metrics", "Authorization: Basic c2l0ZTp3cm9uZw==\r\n").Status, 401);
-    EXPECT_EQ(webtest::TlsRequest(port, "GET", "/metrics", "Authorization: Basic c2l0ZTpzM2NyZXQ6eA==\r\n").Status, 200);
-    EXPECT_EQ(webtest::TlsRequest(port, "GET", "/api/stream", "Authorization: Basic c2l0ZTpzM2NyZXQ6\r\n").Status, 401);
+    EXPECT_EQ(
+        webtest::TlsRequest(port, "GET", "/metrics", "Authorization: Basic c2l0ZTp3cm9uZw==\r\n")
+            .Status,
+        401);
+    EXPECT_EQ(webtest::TlsRequest(port, "GET", "/metrics",
+                                  "Authorization: Basic c2l0ZTpzM2NyZXQ6eA==\r\n")
+                  .Status,
+              200);
+    EXPECT_EQ(
+        webtest::TlsRequest(port, "GET", "/api/stream", "Authorization: Basic c2l0ZTpzM2NyZXQ6\r\n")
+            .Status,
+        401);
     EXPECT_EQ(webtest::TlsRequest(port, "GET", "/healthz").Status, 200);
 }
 
@@ -317,7 +327,8 @@ TEST_P(PasswordFile, IsReadOrRefusedWithTheReason) {
     const std::string said = result.Ok ? result.Warning : result.Error;
     EXPECT_NE(said.find(c.Says), std::string::npos) << said;
     if (c.Ok) {
-        EXPECT_TRUE(Authorized(result.Credentials, MakeCredentials("user", "pass word").ExpectedHeader));
+        EXPECT_TRUE(
+            Authorized(result.Credentials, MakeCredentials("user", "pass word").ExpectedHeader));
     }
 }
 

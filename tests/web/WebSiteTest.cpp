@@ -50,7 +50,8 @@ TEST_P(Routes, AnswerWithTheirStatusAndType) {
     EXPECT_EQ(response.ContentType.rfind(c.ContentType, 0), 0u) << response.ContentType;
     if (c.Status == 405) {
         ASSERT_EQ(response.Headers.size(), 1u);
-        EXPECT_EQ(response.Headers[0], std::make_pair(std::string("Allow"), std::string("GET, HEAD")));
+        EXPECT_EQ(response.Headers[0],
+                  std::make_pair(std::string("Allow"), std::string("GET, HEAD")));
     }
 }
 

@@ -46,8 +46,8 @@ public:
         return false;
     }
     std::vector<std::string> Days(const std::string&) override { return {"20261216"}; }
-    bool Curve(const std::string&, int, const std::string& day, std::vector<web::CurvePoint>& points,
-               std::string& error) override {
+    bool Curve(const std::string&, int, const std::string& day,
+               std::vector<web::CurvePoint>& points, std::string& error) override {
         if (day != "20261216") {
             error = "no day file for " + day;
             return false;

@@ -17,9 +17,9 @@ function need(name) {
   return value;
 }
 
-async function startServer() {
+async function startServer(extraArguments = []) {
   const child = spawn(need('VX30_WEB_TESTSERVER'),
-    ['--lang', need('VX30_LANGUAGE_FILE'), '--port', '0', '--heartbeat-ms', '1000'],
+    ['--lang', need('VX30_LANGUAGE_FILE'), '--port', '0', '--heartbeat-ms', '1000', ...extraArguments],
     { stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = readline.createInterface({ input: child.stdout });
   const waiting = [];
@@ -38,6 +38,7 @@ async function startServer() {
   });
   return {
     port,
+    pid: child.pid,
     url: (p) => 'http://127.0.0.1:' + port + p,
     // One command; resolves with its "ok" or fails with its error.
     command(text) {
