@@ -37,10 +37,10 @@ function openStreams(port, count, delays) {
         while ((end = buffer.indexOf('\n\n')) >= 0) {
           const message = buffer.slice(0, end);
           buffer = buffer.slice(end + 2);
-          if (message.includes('event: card')) {
-            const data = JSON.parse(message.slice(message.indexOf('data: ') + 6));
-            if (data.last_cycle_ms) delays.push(Date.now() - data.last_cycle_ms);
-          }
+          // A regular expression, not JSON.parse: the client's own work
+          // must not add to the delay it measures.
+          const cycle = /"last_cycle_ms":(\d+)/.exec(message);
+          if (cycle && message.includes('event: card')) delays.push(Date.now() - Number(cycle[1]));
         }
       });
     });
@@ -52,9 +52,11 @@ function openStreams(port, count, delays) {
 
 async function main() {
   const seconds = Number(process.env.VX30_BENCH_SECONDS || 20);
+  const pages = process.env.VX30_BENCH_PAGES !== '0';
   const server = await support.startServer(['--controllers', '29']);
-  const { browser, close } = await support.startBrowser();
+  const { browser, close } = pages ? await support.startBrowser() : { close: async () => {} };
   try {
+    if (!pages) throw null; // eslint-disable-line no-throw-literal
     for (const [name, url] of [['fleet page', '/'], ['controller page', '/controller.html?c=gen-01']]) {
       const { page } = await support.openPage(browser, { width: 1920, height: 1080 });
       let bytes = 0;
@@ -72,19 +74,22 @@ async function main() {
       console.log(`${name}: ${(bytes / 1024).toFixed(1)} KiB loaded, first render ${rendered} ms`);
       await page.close();
     }
+  } catch (error) {
+    if (error !== null) throw error;
   } finally {
     await close();
   }
   const pid = server.pid;
   const idle = await measureCpu(pid, seconds);
   const delays = [];
-  const stop = openStreams(server.port, 50, delays);
+  const clients = Number(process.env.VX30_BENCH_CLIENTS || 50);
+  const stop = openStreams(server.port, clients, delays);
   await new Promise((r) => setTimeout(r, 2000));
   delays.length = 0;
   const busy = await measureCpu(pid, seconds);
   stop();
   console.log(`server CPU, 32 controllers: ${idle.toFixed(2)} % of a core without clients, ` +
-    `${busy.toFixed(2)} % with 50 event streams`);
+    `${busy.toFixed(2)} % with ${clients} event streams`);
   console.log(`hand-over to stream message at a client: ${delays.length} messages, ` +
     `p50 ${percentile(delays, 50)} ms, p99 ${percentile(delays, 99)} ms, max ${Math.max(...delays)} ms`);
   await server.stop();

@@ -196,7 +196,15 @@
     plot = new uPlot({
       width, height: 260,
       scales: { x: { time: true } },
-      axes: [{}, { label: scale.unit }],
+      // Times of day as 24-hour HH:MM, the same in every language; uPlot's
+      // own legend and date texts are English only, so they are left out.
+      legend: { show: false },
+      axes: [{
+        values: (u, splits) => splits.map((v) => {
+          const d = new Date(v * 1000);
+          return String(d.getUTCHours()).padStart(2, '0') + ':' + String(d.getUTCMinutes()).padStart(2, '0');
+        }),
+      }, { label: scale.unit }],
       series: [{}, { label: Vx30.itemName(scale.row), stroke: '#0000ff', width: 1, spanGaps: false }],
       tzDate: (ts) => uPlot.tzDate(new Date(ts * 1000), 'Etc/UTC'),
     }, [xs, ys], holder);

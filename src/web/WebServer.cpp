@@ -316,19 +316,31 @@ private:
             return;
         }
         writing_ = true;
-        StreamText text = queue_.front();
+        // Everything queued in one write: one system call for all the
+        // messages of a poll cycle instead of one each.
+        auto batch = std::make_shared<std::vector<StreamText>>(
+            queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min<size_t>(queue_.size(), MaxBatch)));
+        std::vector<net::const_buffer> buffers;
+        for (const StreamText& text : *batch) {
+            buffers.push_back(net::buffer(*text));
+        }
         beast::get_lowest_layer(stream_).expires_after(server_.options.WriteTimeout);
-        net::async_write(stream_, net::buffer(*text),
-                         [self = this->shared_from_this(), text](beast::error_code ec, size_t) {
+        net::async_write(stream_, buffers,
+                         [self = this->shared_from_this(), batch](beast::error_code ec, size_t) {
                              if (ec || self->closed_) {
                                  self->Close();
                                  return;
                              }
-                             self->queuedBytes_ -= text->size();
-                             self->queue_.pop_front();
+                             for (const StreamText& text : *batch) {
+                                 self->queuedBytes_ -= text->size();
+                                 self->queue_.pop_front();
+                             }
                              self->WriteNext();
                          });
     }
+
+    static constexpr size_t MaxBatch = 64;
 
     WebServer::Impl& server_;
     Stream stream_;
@@ -395,10 +407,13 @@ void WebServer::Impl::Accept() {
             }
             return;
         }
+        // Stream messages are small and must go out at once, not wait for
+        // the peer's delayed acknowledgement (Nagle).
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         const size_t open = connectionCount.load();
         if (open >= 2 * options.MaxConnections) {
             // Far past the limit: not even a 503, so a flood costs nothing.
-            beast::error_code ignored;
             socket.close(ignored);
         } else {
             const bool overLimit = open >= options.MaxConnections;

@@ -104,7 +104,8 @@ async function main() {
         await chinese.page.close();
       }],
       ['the language switch changes the page to Simplified Chinese', async () => {
-        await page.select('.language select', '2');
+        // The switch reloads the page: wait for that before looking at it.
+        await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.select('.language select', '2')]);
         await page.waitForFunction(() => document.getElementById('title').textContent === 'VX-30 机组总览', { timeout: 5000 });
         await page.waitForFunction(() => document.querySelectorAll('.card').length === 3, { timeout: 5000 });
       }],
