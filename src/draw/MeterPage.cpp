@@ -1,6 +1,7 @@
 #include "draw/MeterPage.h"
 
 #include "session/ProgramState.h"
+#include "views/MeterGaugeTable.h"
 
 #include <QPainter>
 
@@ -10,43 +11,6 @@
 namespace vx30 {
 
 namespace {
-
-// What the page gives each gauge. The digital gauges take only Digits and
-// the unit. Background is the one each face is drawn in; where it is the
-// kind's own default, setting it changes nothing.
-struct MeterGaugeSetup {
-    int16_t MinValue;
-    int16_t MaxValue;
-    int16_t Divisions;
-    int16_t MajorEvery;
-    int16_t Digits;
-    const char* UnitText;
-    QRgb Background;
-};
-
-constexpr QRgb White = GaugeColours::White;
-constexpr QRgb LightYellow = GaugeColours::LightYellow;
-constexpr QRgb Cream = GaugeColours::Cream;
-constexpr QRgb MoneyGreen = GaugeColours::MoneyGreen;
-
-constexpr MeterGaugeSetup GaugeSetups[MeterGaugeCount] = {
-    {0, 9000, 9, 3, -1, "RPM", White},     // Gauge01
-    {0, 120, 8, 2, 0, "℃", LightYellow},   // Gauge02
-    {6, 30, 10, 2, -1, "Vdc", White},      // Gauge03
-    {6, 30, 10, 2, -1, "Vdc", White},      // Gauge04
-    {0, 500, 10, 2, 0, "kPa", White},      // Gauge05
-    {0, 1000, 10, 2, 0, "kPa", White},     // Gauge06
-    {0, 200, 10, 2, 0, "℃", LightYellow},  // Gauge07
-    {0, 125, 10, 2, 0, "%", LightYellow},  // Gauge08
-    {0, 100, 10, 2, 0, "%", White},        // Gauge09
-    {0, 0, 0, 0, -1, "L/H", Cream},        // Gauge10
-    {0, 0, 0, 0, -1, "Hours", MoneyGreen}, // Gauge11
-    {0, 200, 10, 2, 0, "KM/H", White},     // Gauge12
-    {0, 0, 0, 0, -1, "KM", Cream},         // Gauge13
-    {0, 0, 0, 0, -1, "KM", MoneyGreen},    // Gauge14
-    {0, 100, 10, 2, -1, "%", White},       // Gauge15
-    {0, 0, 0, 0, 0, "KM", Cream},          // Gauge16
-};
 
 template <size_t... Index>
 std::array<Canvas, MeterGaugeCount> MakeGaugeImages(std::index_sequence<Index...>) {
@@ -72,12 +36,12 @@ template <class Visit> void ForEachGauge(MeterPage& page, Visit visit) {
 }
 
 void InitPageGauge(TGauge_Digital& gauge, Canvas& image, int index) {
-    const MeterGaugeSetup& s = GaugeSetups[index];
+    const MeterGaugeScale& s = MeterGaugeScales[index];
     InitGauge(gauge, image, static_cast<uint8_t>(index + 1), s.Digits, s.UnitText);
 }
 
 template <class Gauge> void InitPageGauge(Gauge& gauge, Canvas& image, int index) {
-    const MeterGaugeSetup& s = GaugeSetups[index];
+    const MeterGaugeScale& s = MeterGaugeScales[index];
     InitGauge(gauge, image, static_cast<uint8_t>(index + 1), s.MinValue, s.MaxValue, s.Divisions,
               s.MajorEvery, s.Digits, s.UnitText);
 }
@@ -91,7 +55,8 @@ MeterPage::MeterPage()
 void SetupMeterPage(MeterPage& page, const GaugeImageList* imageList24x24) {
     ForEachGauge(page, [&](auto& gauge, int index) {
         InitPageGauge(gauge, page.GaugeImages[index], index);
-        gauge.BackColor = GaugeSetups[index].Background;
+        const uint32_t face = MeterGaugeScales[index].Background;
+        gauge.BackColor = Rgb(face >> 16 & 0xFF, face >> 8 & 0xFF, face & 0xFF);
         DrawGaugeFace(gauge, imageList24x24);
     });
     InitAdtcMsgBox(page.AdtcMsgBox, page.ADTCImage);

@@ -4,8 +4,10 @@
 #include "gauges/GaugeGeometry.h"
 #include "gauges/ReadoutText.h"
 #include "session/ProgramState.h"
+#include "views/MeterGaugeTable.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace vx30 {
 namespace {
@@ -101,6 +103,78 @@ TEST_F(Meter, RangesUnitsAndDigitsOfThePage) {
     EXPECT_EQ(p.Gauge09.EndAngle, 90);
     EXPECT_EQ(p.Gauge12.EndAngle, 225);
     EXPECT_EQ(p.Gauge15.StartAngle, 45);
+}
+
+// The web page draws its gauges from the plain table; the drawn page must
+// be set up from the very same numbers, kinds and angles.
+template <class Gauge> constexpr MeterGaugeKind KindOfRecord();
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_270>() {
+    return MeterGaugeKind::Dial270;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_225>() {
+    return MeterGaugeKind::Dial225;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_120>() {
+    return MeterGaugeKind::Dial120;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_90>() {
+    return MeterGaugeKind::Dial90;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_Fuel>() {
+    return MeterGaugeKind::Fuel;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_Temperature>() {
+    return MeterGaugeKind::Temperature;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_HorBar>() {
+    return MeterGaugeKind::HorizontalBar;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_VerBar>() {
+    return MeterGaugeKind::VerticalBar;
+}
+template <> constexpr MeterGaugeKind KindOfRecord<TGauge_Digital>() {
+    return MeterGaugeKind::Digital;
+}
+
+template <class Gauge> void ExpectFromTable(const Gauge& g, int number) {
+    SCOPED_TRACE("gauge " + std::to_string(number));
+    const MeterGaugeScale& s = MeterGaugeScales[number - 1];
+    EXPECT_EQ(KindOfRecord<Gauge>(), s.Kind);
+    EXPECT_EQ(g.Digits, s.Digits);
+    EXPECT_EQ(g.UnitText, s.UnitText);
+    EXPECT_EQ(g.BackColor, Rgb(s.Background >> 16, s.Background >> 8 & 0xFF, s.Background & 0xFF));
+    if constexpr (!std::is_same_v<Gauge, TGauge_Digital>) {
+        EXPECT_EQ(g.MinValue, s.MinValue);
+        EXPECT_EQ(g.MaxValue, s.MaxValue);
+        EXPECT_EQ(g.Divisions, s.Divisions);
+        EXPECT_EQ(g.MajorEvery, s.MajorEvery);
+    }
+    if constexpr (std::is_same_v<Gauge, TGauge_270> || std::is_same_v<Gauge, TGauge_225> ||
+                  std::is_same_v<Gauge, TGauge_120> || std::is_same_v<Gauge, TGauge_90> ||
+                  std::is_same_v<Gauge, TGauge_Fuel>) {
+        EXPECT_EQ(g.StartAngle, DialSweepOf(s.Kind).StartAngle);
+        EXPECT_EQ(g.EndAngle, DialSweepOf(s.Kind).EndAngle);
+    }
+}
+
+TEST_F(Meter, EveryGaugeIsSetUpFromThePlainTable) {
+    const MeterPage& p = *page;
+    ExpectFromTable(p.Gauge01, 1);
+    ExpectFromTable(p.Gauge02, 2);
+    ExpectFromTable(p.Gauge03, 3);
+    ExpectFromTable(p.Gauge04, 4);
+    ExpectFromTable(p.Gauge05, 5);
+    ExpectFromTable(p.Gauge06, 6);
+    ExpectFromTable(p.Gauge07, 7);
+    ExpectFromTable(p.Gauge08, 8);
+    ExpectFromTable(p.Gauge09, 9);
+    ExpectFromTable(p.Gauge10, 10);
+    ExpectFromTable(p.Gauge11, 11);
+    ExpectFromTable(p.Gauge12, 12);
+    ExpectFromTable(p.Gauge13, 13);
+    ExpectFromTable(p.Gauge14, 14);
+    ExpectFromTable(p.Gauge15, 15);
+    ExpectFromTable(p.Gauge16, 16);
 }
 
 TEST_F(Meter, FacesAreDrawnInThePagesColours) {
