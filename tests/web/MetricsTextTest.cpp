@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
                       EscapeCase{std::string("\xFF\x41", 2), "\xEF\xBF\xBD"
                                                              "A"},
-                      EscapeCase{"溫度", "溫度"}));
+                      EscapeCase{"溫度", "溫度"}),
+    [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 // Each meter's metric converts from the unit the meter page shows: the two
 // tables must agree on which meter is which.

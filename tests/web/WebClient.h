@@ -44,6 +44,8 @@ public:
     // Waits for the peer to close; true when it did within the time.
     bool ReadUntilClosed(std::chrono::milliseconds timeout);
     const std::string& Received() const { return received_; }
+    // Drops what was read so far (a long stream would otherwise pile up).
+    void Forget() { received_.clear(); }
     // Stops reading from the socket's buffer: the kernel's windows fill up.
     void SetReceiveBuffer(int bytes);
 

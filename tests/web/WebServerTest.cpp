@@ -188,13 +188,22 @@ TEST_F(Server, AStuckPageIsDroppedAndNeverHoldsUpTheFeeder) {
     for (int row = 1; row <= ItemRowCount; ++row) {
         c.Items.push_back({row, 1, std::string(200, 'v'), "u"});
     }
-    for (int cycle = 0; cycle < 400 && server->OpenStreams() == 2; ++cycle) {
-        c.FramesSent = static_cast<uint64_t>(cycle);
+    // Feed until the stuck page is dropped, however long the kernel's
+    // buffers take to fill on a busy machine; the reading page drains as
+    // it goes so only the stuck one falls behind.
+    const auto deadline = std::chrono::steady_clock::now() + 6 * Patience;
+    for (uint64_t cycle = 0;
+         server->OpenStreams() == 2 && std::chrono::steady_clock::now() < deadline; ++cycle) {
+        c.FramesSent = cycle;
         model.SetController(c);
-        std::this_thread::sleep_for(2ms);
+        reading.ReadUntil(std::string(1, '\0') + "never sent", 2ms);
+        reading.Forget();
     }
     ASSERT_TRUE(Eventually([&] { return server->OpenStreams() == 1; }));
     // The page that reads goes on getting cards.
+    reading.Forget();
+    c.FramesSent += 1000000;
+    model.SetController(c);
     ASSERT_TRUE(reading.ReadUntil("event: card\n", Patience));
 }
 

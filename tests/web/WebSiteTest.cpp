@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <limits>
 
 namespace vx30::web {
@@ -92,7 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"GET", "/api/controllers/gen-a/curve?item=1&day=2026121", 400, "text/plain"},
         RouteCase{"GET", "/api/controllers/gen-a/curve?item=x1&day=20261216", 400, "text/plain"},
         RouteCase{"GET", "/api/controllers/gen-a/curve?day=20261216", 400, "text/plain"},
-        RouteCase{"GET", "/api/stream", 200, "text/event-stream"}));
+        RouteCase{"GET", "/api/stream", 200, "text/event-stream"}),
+    [](const auto& test) {
+        // A readable name: the case's index, method and target in letters.
+        std::string name = std::to_string(test.index) + "_" + test.param.Method + "_";
+        for (const char ch : test.param.Target) {
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
 
 TEST_F(Site, HostileBytesOfAControllerComeOutAsValidJsonText) {
     const auto body = nlohmann::json::parse(Get("/api/controllers/gen-a").Body);
