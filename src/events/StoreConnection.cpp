@@ -1,6 +1,7 @@
 #include "events/StoreConnection.h"
 
 #include "events/EventDetails.h"
+#include "platform/FileRead.h"
 
 #include <sqlite3.h>
 
@@ -127,18 +128,43 @@ Event EventOfRow(sqlite3_stmt* statement) {
     return event;
 }
 
-// A file that is there but does not begin as an SQLite database does. Told
-// before SQLite opens it: SQLite would first take up a log beside it, and
-// may change that log, which belongs with the damaged file as it was.
-bool NotADatabase(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false; // missing: made new; unreadable: SQLite says why
+// What stands at the store's path, told before SQLite opens anything: SQLite
+// opens with a blocking open (a FIFO would hold it for good), would read a
+// device as a file, and would first take up a log beside a file that is no
+// database and may change that log, which belongs with the damaged file as
+// it was. The files SQLite keeps beside the store are looked at too: it
+// opens them the same way.
+enum class FileAtPath { Missing, Database, NoDatabase, Refused, Unreadable };
+
+FileAtPath LookAtStoreFiles(const std::string& path, std::string& why) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        char ignored = 0;
+        size_t length = 0;
+        const FileReadResult companion = ReadFileStart(path + suffix, &ignored, 0, length);
+        if (companion.Status == FileReadStatus::Failed && companion.NotRegular) {
+            why = path + suffix + ": " + companion.Error;
+            return FileAtPath::Refused;
+        }
     }
     char header[16] = {};
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return got > 0 && (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
+    size_t got = 0;
+    const FileReadResult read = ReadFileStart(path, header, sizeof header, got);
+    switch (read.Status) {
+    case FileReadStatus::Missing:
+        return FileAtPath::Missing;
+    case FileReadStatus::Failed:
+        why = read.Error;
+        return read.NotRegular ? FileAtPath::Refused : FileAtPath::Unreadable;
+    case FileReadStatus::Ok:
+        break;
+    }
+    // An empty file is a store another writer has only just made.
+    if (got == 0) {
+        return FileAtPath::Database;
+    }
+    return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0
+               ? FileAtPath::Database
+               : FileAtPath::NoDatabase;
 }
 
 } // namespace
@@ -191,10 +217,22 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
                                                        ConnectionOpen& outcome, SqlStatus& status,
                                                        int& newerVersion) {
     outcome = ConnectionOpen::Failed;
-    if (NotADatabase(path)) {
+    std::string reason;
+    switch (LookAtStoreFiles(path, reason)) {
+    case FileAtPath::Refused:
+        outcome = ConnectionOpen::Refused;
+        status = {SQLITE_CANTOPEN, reason};
+        return nullptr;
+    case FileAtPath::NoDatabase:
         outcome = ConnectionOpen::Damaged;
         status = {SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
         return nullptr;
+    case FileAtPath::Unreadable:
+        status = {SQLITE_CANTOPEN, reason};
+        return nullptr;
+    case FileAtPath::Missing:
+    case FileAtPath::Database:
+        break;
     }
     sqlite3* db = nullptr;
     const int opened =
