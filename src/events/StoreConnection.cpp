@@ -5,8 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace vx30 {
 
@@ -21,6 +23,8 @@ constexpr int64_t ApplicationId = 0x56583330;
 // hold up the link's tick: a lock held longer makes the append wait in
 // memory instead.
 constexpr int BusyMilliseconds = 50;
+// The wait at the start, while the store is opened: see Open.
+constexpr int OpenBusyMilliseconds = 5000;
 
 // The events themselves, one row each; the fields every kind has, and SPN
 // and FMI, have columns with indexes for the queries; the rest of a kind's
@@ -216,6 +220,26 @@ SqlStatus StoreConnection::Execute(const char* sql) {
 std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
                                                        ConnectionOpen& outcome, SqlStatus& status,
                                                        int& newerVersion) {
+    // SQLite answers some meetings of two openers at once with "busy" at
+    // once rather than through the busy wait (one changing the journal
+    // mode while the other reads, two that both want to write after
+    // reading): the open is tried again for as long as the wait allows.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(OpenBusyMilliseconds);
+    for (;;) {
+        std::unique_ptr<StoreConnection> connection = OpenOnce(path, outcome, status, newerVersion);
+        const int primary = status.Code & 0xFF;
+        if (connection != nullptr || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return connection;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::unique_ptr<StoreConnection> StoreConnection::OpenOnce(const std::string& path,
+                                                           ConnectionOpen& outcome,
+                                                           SqlStatus& status, int& newerVersion) {
     outcome = ConnectionOpen::Failed;
     std::string reason;
     switch (LookAtStoreFiles(path, reason)) {
@@ -244,7 +268,10 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     }
     std::unique_ptr<StoreConnection> connection(new StoreConnection(db));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyMilliseconds);
+    // Another writer may be making this very store (its schema, the switch
+    // to WAL) or holding the lock for a checkpoint: worth a wait at the
+    // start, where no tick waits with it.
+    sqlite3_busy_timeout(db, OpenBusyMilliseconds);
     if (sqlite3_db_readonly(db, "main") == 1) {
         status = {SQLITE_READONLY, "the file is read-only"};
         return nullptr;
@@ -256,18 +283,28 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     };
 
     // The first reads of the file: a file that is no database, or whose
-    // header does not match its size, fails here.
+    // header does not match its size, fails here. One read transaction, so
+    // that the marks and the tables are seen as of one moment: read apart,
+    // they could straddle the commit of another writer making the store and
+    // show its tables without the marks that came with them.
     std::string applicationId;
     std::string version;
     std::string objects;
+    SqlStatus read = connection->Execute("BEGIN");
     for (const auto& [sql, value] :
          {std::pair<const char*, std::string*>{"PRAGMA application_id", &applicationId},
           {"PRAGMA user_version", &version},
           {"SELECT count(*) FROM sqlite_master", &objects}}) {
-        const SqlStatus read = connection->ReadValue(sql, *value);
-        if (!read.Ok()) {
-            return failed(read);
+        if (read.Ok()) {
+            read = connection->ReadValue(sql, *value);
         }
+    }
+    if (read.Ok()) {
+        read = connection->Execute("COMMIT");
+    }
+    if (!read.Ok()) {
+        connection->Rollback();
+        return failed(read);
     }
     if (std::stoll(version) > EventStoreSchemaVersion) {
         outcome = ConnectionOpen::NewerSchema;
@@ -318,6 +355,7 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     if (!step.Ok()) {
         return failed(step);
     }
+    sqlite3_busy_timeout(db, BusyMilliseconds);
     status = {};
     outcome = ConnectionOpen::Ready;
     return connection;

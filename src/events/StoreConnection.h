@@ -71,6 +71,9 @@ public:
 
 private:
     explicit StoreConnection(sqlite3* db);
+    static std::unique_ptr<StoreConnection> OpenOnce(const std::string& path,
+                                                     ConnectionOpen& outcome, SqlStatus& status,
+                                                     int& newerVersion);
     SqlStatus Status(int code) const;
     SqlStatus Prepare();
     SqlStatus Execute(const char* sql);

@@ -50,9 +50,11 @@ FileReadResult RegularFileReader::Open(const std::string& path) {
         if (error != ENOENT) {
             return Failed(std::strerror(error));
         }
-        if (::lstat(path.c_str(), &link) == 0) {
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
             // Something is there: a link whose file is gone. Treating it as
             // missing would let a later save fail on it again and again.
+            // Anything else was made there since the open (another program
+            // creating the file): missing as of the open.
             return NotRegularFile("a symbolic link to a missing file");
         }
         FileReadResult missing;
