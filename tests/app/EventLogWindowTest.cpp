@@ -183,7 +183,8 @@ TEST_F(EventLogWindow, ExportWritesTheFilteredEventsAsCsv) {
     window->ExportButtonClick();
     EXPECT_TRUE(told.startsWith("1 events written")) << told.toStdString();
     const std::string csv = folder.Read("export.csv");
-    EXPECT_EQ(csv, "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
                    "4," +
                        EventTimeText(December(12)) +
                        ",link-down,Link down,VX3024060017,,,,,"
