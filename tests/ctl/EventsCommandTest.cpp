@@ -1,5 +1,5 @@
 // `vx30ctl events` in process, on a store made by the test: what it writes
-// for a spreadsheet.
+// for a spreadsheet, and that it lists a big history row by row.
 
 #include "CapturedOutput.h"
 #include "support/TempFolder.h"
@@ -71,6 +71,42 @@ TEST_F(EventsCommandTest, CsvBeginsWithAByteOrderMarkAndNeutralisesFormulas) {
     ASSERT_EQ(RunVx30ctl({"events", "--events", StorePath()}, text.context), ExitSuccess);
     EXPECT_NE(text.Out().find("  link-up  =2+3*7  firmware @V1"), std::string::npos) << text.Out();
     EXPECT_NE(text.Out().rfind("2026", 0), std::string::npos) << "no mark before the text";
+}
+
+TEST_F(EventsCommandTest, AHistoryLongerThanAnOutputPieceIsListedWholeInOrder) {
+    std::vector<Event> events;
+    for (int i = 0; i < 3000; ++i) {
+        // Pairs share a millisecond: their order is their sequence.
+        events.push_back(LinkDownEvent({Base + i / 2, 480}, "VX3024060017", std::to_string(i)));
+    }
+    Record(std::move(events));
+    ASSERT_EQ(Run({"--format", "csv"}), ExitSuccess) << output.Err();
+    const std::vector<std::string> lines = Lines(output.Out());
+    ASSERT_EQ(lines.size(), 3001u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].rfind(std::to_string(i) + ",", 0), 0u) << lines[i];
+        ASSERT_NE(lines[i].find(",VX3024060017,,,,,,,,,," + std::to_string(i - 1) + ","),
+                  std::string::npos)
+            << lines[i];
+    }
+}
+
+TEST_F(EventsCommandTest, OutputThatIsRefusedEndsTheListingWithOneComplaint) {
+    std::vector<Event> events;
+    for (int i = 0; i < 3000; ++i) {
+        events.push_back(LinkDownEvent({Base + i, 480}, "VX3024060017", std::string(40, 'x')));
+    }
+    Record(std::move(events));
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    tool::CommandContext context = output.context;
+    context.Out = full;
+    EXPECT_EQ(RunVx30ctl({"events", "--events", StorePath(), "--format", "csv"}, context),
+              tool::ExitFailure);
+    std::fclose(full);
+    const std::string err = output.Err();
+    EXPECT_EQ(Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("cannot write the output"), std::string::npos) << err;
 }
 
 } // namespace
