@@ -5,6 +5,7 @@
 #include "gateway/GatewayOptions.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/GatewayTrace.h"
+#include "gateway/GatewayWeb.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
@@ -108,6 +109,8 @@ private:
     std::map<std::string, std::string> namesByBarCode_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
+    // The web page, with --http.
+    std::unique_ptr<GatewayWeb> web_;
 };
 
 } // namespace vx30::gateway
