@@ -105,8 +105,6 @@ private:
     std::string feedProblem_;
     size_t storePending_ = 0;
     uint64_t storeDropped_ = 0;
-    // Cleaned bar codes (DayFileBarcode) to names.
-    std::map<std::string, std::string> namesByBarCode_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
     // The web page, with --http.
