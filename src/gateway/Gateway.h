@@ -5,6 +5,8 @@
 #include "gateway/GatewayOptions.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/GatewayTrace.h"
+#include "gateway/HomeAssistantDiscovery.h"
+#include "gateway/HomeAssistantStates.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
@@ -13,7 +15,9 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,8 +60,11 @@ private:
         std::string Identity;        // JSON; empty before the first identity read
         std::string Adtc;            // JSON; empty before the first cycle
         tool::JsonDocument AdtcRows; // what Adtc was made of, to see a change cheaply
-        std::string DiscoveredBarCode;
+        bool Identified = false;     // an identity has been read: the device is known
+        std::string BarCode;
         std::string Firmware;
+        std::string DeviceId; // Home Assistant's device of the controller on the port
+        std::optional<HomeAssistantStates> States;
         int64_t ValuesSent = 0;
     };
 
@@ -74,6 +81,13 @@ private:
     void CycleRead(size_t index, int64_t readAtMicroseconds);
     void PublishStatus(size_t index);
     void PublishDiscovery(size_t index);
+    void PublishAllDiscovery();
+    bool DevicePublished(const std::string& deviceId) const;
+    void ConsiderRemoval(const std::string& deviceId);
+    void RetainedDeviceArrived(const std::string& topic, const std::string& payload);
+    bool LegacyConfigArrived(const std::string& topic, const std::string& payload);
+    void DiscoveryTick();
+    void PublishGatewayState(bool always);
     void PublishRetained(const std::string& topic, const std::string& payload);
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
@@ -106,6 +120,17 @@ private:
     uint64_t storeDropped_ = 0;
     // Cleaned bar codes (DayFileBarcode) to names.
     std::map<std::string, std::string> namesByBarCode_;
+    // Home Assistant: its discovery settings, the devices whose controller
+    // left their port (removed when no port shows them by the time given),
+    // the retained configs of this gateway's devices read back at start,
+    // waiting for their port's identity, and when to answer a birth.
+    DiscoverySettings discovery_;
+    std::map<std::string, int64_t> removalsDue_;
+    std::vector<RetainedDevice> retainedDevices_;
+    int64_t rediscoverAtMs_ = -1;
+    int64_t reconnects_ = 0;
+    std::string gatewayState_; // as last published
+    std::mt19937 random_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
 };
