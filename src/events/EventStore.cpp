@@ -63,6 +63,11 @@ StoreOpenResult EventStore::OpenFile() {
         result.Outcome = StoreOpenOutcome::NotAStore;
         result.Error = path_ + " is another program's database; events are not recorded";
         break;
+    case ConnectionOpen::Refused:
+        result.Outcome = StoreOpenOutcome::Failed;
+        result.Error =
+            "cannot use " + path_ + ": " + Described(status) + "; events are not recorded";
+        break;
     case ConnectionOpen::Failed:
         result.Outcome = StoreOpenOutcome::Failed;
         result.Error =

@@ -35,7 +35,9 @@ struct SqlStatus {
 };
 
 // How an open went, before the store's policy acts on it.
-enum class ConnectionOpen { Ready, Damaged, NewerSchema, NotAStore, Failed };
+// Refused: something other than a regular file stands at the path or at a
+// file SQLite keeps beside it; it is never opened, renamed or replaced.
+enum class ConnectionOpen { Ready, Damaged, NewerSchema, NotAStore, Refused, Failed };
 
 class StoreConnection {
 public:
@@ -69,6 +71,9 @@ public:
 
 private:
     explicit StoreConnection(sqlite3* db);
+    static std::unique_ptr<StoreConnection> OpenOnce(const std::string& path,
+                                                     ConnectionOpen& outcome, SqlStatus& status,
+                                                     int& newerVersion);
     SqlStatus Status(int code) const;
     SqlStatus Prepare();
     SqlStatus Execute(const char* sql);

@@ -1,6 +1,5 @@
 #include "gateway/Gateway.h"
 
-#include "gateway/DayFileOwners.h"
 #include "gateway/GatewayEventPayload.h"
 #include "gateway/GatewayPayloads.h"
 #include "gateway/HomeAssistantDiscovery.h"
@@ -70,11 +69,6 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
         writer_ = std::make_unique<DayFileWriter>();
     }
     const size_t count = options_.Ports.size();
-    std::vector<ControllerFolderOf> folders;
-    for (const GatewayPort& port : options_.Ports) {
-        folders.push_back({port.Name, ControllerFolder(options_.RecordFolder, port.Name)});
-    }
-    namesByBarCode_ = BarCodesOfDayFiles(folders);
     for (size_t i = 0; i < count; ++i) {
         GatewaySessionSetup setup;
         setup.Name = options_.Ports[i].Name;
@@ -212,7 +206,6 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
     const ProgramState& state = session.State();
     if (news.IdentityRead) {
         const std::string& barCode = state.Identity.BarcodeNo;
-        namesByBarCode_[DayFileBarcode(barCode)] = session.Name();
         // The session has just recorded its link-up.
         eventsDue_ = true;
         published.Identity = JsonText(IdentityJson(state));
@@ -456,10 +449,10 @@ void Gateway::PumpEvents() {
     }
     eventsDue_ = false;
     events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
-        const auto known = event.BarCode.empty()
-                               ? namesByBarCode_.end()
-                               : namesByBarCode_.find(DayFileBarcode(event.BarCode));
-        const std::string name = known != namesByBarCode_.end() ? known->second : std::string();
+        // The name the session recorded it with; an event of the gateway
+        // itself (or of a history from before names) goes to the
+        // gateway's topic.
+        const std::string& name = event.Name;
         const std::string topic =
             name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
         // Every session holds the same item names, in the chosen language.

@@ -118,8 +118,6 @@ private:
     std::string feedProblem_;
     size_t storePending_ = 0;
     uint64_t storeDropped_ = 0;
-    // Cleaned bar codes (DayFileBarcode) to names.
-    std::map<std::string, std::string> namesByBarCode_;
     // Home Assistant: its discovery settings, the devices whose controller
     // left their port (removed when no port shows them by the time given),
     // the retained configs of this gateway's devices read back at start,

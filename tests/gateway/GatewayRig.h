@@ -35,8 +35,7 @@ public:
     // A simulator answering as controller i at LinkPath(i), holding its
     // five trouble codes, switched through ControlPath(i).
     void Start(size_t i) { Start(i, BarCodeOf(i)); }
-
-    // The same with another bar code: another controller on that port.
+    // The same with a bar code of the test's choosing (shared, odd).
     void Start(size_t i, const std::string& barCode) {
         if (sims_.size() <= i) {
             sims_.resize(i + 1);
