@@ -63,15 +63,15 @@ inline constexpr MeterSensor MeterSensors[] = {
     {"boost_pressure", "Boost pressure", "pressure", "measurement", 5},
     {"oil_pressure", "Oil pressure", "pressure", "measurement", 20},
     {"intake_temperature", "Intake manifold temperature", "temperature", "measurement", 1},
-    {"engine_load", "Engine load", nullptr, "measurement", 2},
+    {"engine_load", "Engine load", nullptr, "measurement", 5},
     {"accelerator_pedal", "Accelerator pedal position", nullptr, "measurement", 2},
-    {"fuel_rate", "Fuel rate", "volume_flow_rate", "measurement", 1},
+    {"fuel_rate", "Fuel rate", "volume_flow_rate", "measurement", 2},
     {"engine_hours", "Engine hours", "duration", "total_increasing", 0.1},
     {"vehicle_speed", "Vehicle speed", "speed", "measurement", 2},
     {"trip_distance", "Trip distance", "distance", "total_increasing", 0.1},
     {"total_distance", "Total distance", "distance", "total_increasing", 1},
     {"fuel_level", "Fuel level", nullptr, "measurement", 1},
-    {"estimated_range", "Estimated range", "distance", "measurement", 10},
+    {"estimated_range", "Estimated range", "distance", "measurement", 50},
 };
 static_assert(sizeof MeterSensors / sizeof MeterSensors[0] == MeterGaugeCount, "one a gauge");
 
