@@ -35,6 +35,17 @@ constexpr int64_t StoreWatchTicksApart = 100;
 // Home Assistant's births that come closer together than this share one
 // discovery.
 constexpr int64_t DiscoveryApartMs = 2000;
+// How often the gateway's own figures are looked at for Home Assistant.
+constexpr int64_t GatewayStateTicksApart = 100;
+// How long a device whose controller left its port stays: a swap of two
+// controllers brings each back on the other port within a few link
+// retries (5 s apart), and a device removed and made again in Home
+// Assistant loses its area, names and entity settings.
+constexpr int64_t DeviceRemovalGraceMs = 30000;
+// Home Assistant's birth is answered after a random wait up to this long,
+// so that a fleet of gateways does not answer in the same millisecond.
+constexpr int64_t RediscoveryWaitMinMs = 200;
+constexpr int64_t RediscoveryWaitMaxMs = 3000;
 // The store's name for the gateway's place in the history.
 constexpr const char* EventConsumer = "gateway";
 
@@ -51,7 +62,13 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
                  const std::string& tracePath)
     : options_(std::move(options)), saving_(saving), context_(context), start_(SteadyClock::now()),
       trace_(tracePath), statusTopic_(GatewayStatusTopic(options_.GatewayId)),
-      feed_(store_, EventConsumer), events_(feed_), client_(options_.Mqtt, *this) {
+      feed_(store_, EventConsumer), events_(feed_), random_(std::random_device{}()),
+      client_(options_.Mqtt, *this) {
+    discovery_.Prefix = options_.DiscoveryPrefix;
+    discovery_.GatewayId = options_.GatewayId;
+    discovery_.Text = [this](std::string_view key, std::string_view english) {
+        return ChosenText(options_.Language, key, english);
+    };
     if (saving_.OnWriterThread) {
         writer_ = std::make_unique<DayFileWriter>();
     }
@@ -77,6 +94,9 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
         sessions_.push_back(std::make_unique<GatewaySession>(std::move(setup)));
     }
     published_.resize(count);
+    for (Published& published : published_) {
+        published.States.emplace(options_.HomeAssistantIntervalMs);
+    }
     lastTick_.resize(count);
     polled_.resize(count);
     if (options_.Web) {
@@ -214,7 +234,10 @@ void Gateway::Tick(int64_t tick) {
     if (tick % StoreWatchTicksApart == 0) {
         WatchEventStore();
     }
-    SendWantedDiscovery();
+    DiscoveryTick();
+    if (tick % GatewayStateTicksApart == 0) {
+        PublishGatewayState(false);
+    }
 }
 
 void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMicroseconds) {
@@ -233,16 +256,28 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
         PublishRetained(session.Topics().Identity, published.Identity);
         published.Online = true;
         PublishStatus(index);
-        if (options_.Discovery) {
-            if (!published.DiscoveredBarCode.empty() && published.DiscoveredBarCode != barCode) {
-                for (const DiscoveryMessage& removal :
-                     DiscoveryRemovals(published.DiscoveredBarCode)) {
-                    PublishRetained(removal.Topic, removal.Payload);
+        const std::string before = published.DeviceId;
+        published.Identified = true;
+        published.BarCode = barCode;
+        published.Firmware = state.Identity.FirmwareVersion;
+        published.DeviceId = ControllerDeviceId(options_.GatewayId, session.Name(), barCode);
+        removalsDue_.erase(published.DeviceId);
+        PublishDiscovery(index);
+        // The device of the controller that was here before (in this run,
+        // or in the configs kept by the broker) goes, unless another port
+        // shows it now or does so before long (a swap).
+        if (!before.empty() && before != published.DeviceId) {
+            ConsiderRemoval(before);
+        }
+        for (auto kept = retainedDevices_.begin(); kept != retainedDevices_.end();) {
+            if (kept->Name == session.Name()) {
+                if (kept->DeviceId != published.DeviceId) {
+                    ConsiderRemoval(kept->DeviceId);
                 }
+                kept = retainedDevices_.erase(kept);
+            } else {
+                ++kept;
             }
-            published.DiscoveredBarCode = barCode;
-            published.Firmware = state.Identity.FirmwareVersion;
-            PublishDiscovery(index);
         }
     }
     if (news.LinkDown) {
@@ -267,9 +302,17 @@ void Gateway::CycleRead(size_t index, int64_t readAtMicroseconds) {
         published.AdtcRows = std::move(adtc);
         PublishRetained(session.Topics().Adtc, published.Adtc);
     }
+    if (!client_.IsConnected()) {
+        return;
+    }
+    // Home Assistant's states go out when they move (a small message): a
+    // state taken and not sent would wait for the next move.
+    if (options_.Discovery && published.States->Take(values, NowMs())) {
+        client_.Publish(session.Topics().State, published.States->Payload(), 0, false);
+    }
     // Only the latest counts: a cycle the connection cannot take at once
     // is dropped, never queued.
-    if (!client_.IsConnected() || client_.OutputPending()) {
+    if (client_.OutputPending()) {
         return;
     }
     if (client_.Publish(session.Topics().Values, JsonText(std::move(values)), 0, false)) {
@@ -290,30 +333,140 @@ void Gateway::PublishStatus(size_t index) {
 
 void Gateway::PublishDiscovery(size_t index) {
     const Published& published = published_[index];
-    if (!options_.Discovery || published.DiscoveredBarCode.empty()) {
+    if (!options_.Discovery || !published.Identified) {
         return;
     }
     DiscoveredController controller;
     controller.Name = sessions_[index]->Name();
-    controller.BarCode = published.DiscoveredBarCode;
+    controller.BarCode = published.BarCode;
     controller.Firmware = published.Firmware;
     controller.Topics = sessions_[index]->Topics();
-    controller.GatewayStatusTopic = statusTopic_;
-    for (const DiscoveryMessage& message : DiscoveryMessages(controller)) {
-        PublishRetained(message.Topic, message.Payload);
+    const DiscoveryMessage message = ControllerDiscovery(discovery_, controller);
+    PublishRetained(message.Topic, message.Payload);
+}
+
+void Gateway::PublishAllDiscovery() {
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        PublishDiscovery(i);
     }
 }
 
-void Gateway::SendWantedDiscovery() {
-    const int64_t now = NowMs();
-    if (!discoveryWanted_ || !client_.IsConnected() ||
-        (lastDiscoveryMs_ && now - *lastDiscoveryMs_ < DiscoveryApartMs)) {
+bool Gateway::DevicePublished(const std::string& deviceId) const {
+    for (const Published& published : published_) {
+        if (published.DeviceId == deviceId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Gateway::ConsiderRemoval(const std::string& deviceId) {
+    if (!options_.Discovery || DevicePublished(deviceId)) {
         return;
     }
-    discoveryWanted_ = false;
-    lastDiscoveryMs_ = now;
+    removalsDue_.emplace(deviceId, NowMs() + DeviceRemovalGraceMs);
+}
+
+void Gateway::RetainedDeviceArrived(const std::string& topic, const std::string& payload) {
+    RetainedDevice device;
+    if (!ReadRetainedDevice(discovery_, topic, payload, device) ||
+        DevicePublished(device.DeviceId)) {
+        return;
+    }
+    // A device of this gateway that no port shows (yet): when its port has
+    // read another identity, or is no port of this gateway any more, its
+    // controller has gone; otherwise the port's identity read decides.
     for (size_t i = 0; i < sessions_.size(); ++i) {
-        PublishDiscovery(i);
+        if (sessions_[i]->Name() == device.Name) {
+            if (published_[i].Identified) {
+                ConsiderRemoval(device.DeviceId);
+            } else {
+                retainedDevices_.push_back(device);
+            }
+            return;
+        }
+    }
+    ConsiderRemoval(device.DeviceId);
+}
+
+bool Gateway::LegacyConfigArrived(const std::string& topic, const std::string& payload) {
+    LegacyDevice legacy;
+    if (!ReadLegacyConfig(discovery_, topic, payload, legacy)) {
+        return false;
+    }
+    const DiscoveryMessage device = ControllerDiscovery(discovery_, legacy.Controller);
+    const std::vector<std::string> oldTopics = LegacyConfigTopics(discovery_.Prefix, legacy.Node);
+    // Home Assistant can hand the old entities over only when the device
+    // config names them as they were (a bar code of letters and digits);
+    // the others are new entities in any case.
+    const bool sameIds = DeviceConfigTopic(discovery_.Prefix, legacy.Node) == device.Topic;
+    if (sameIds) {
+        for (const std::string& old : oldTopics) {
+            PublishRetained(old, MigrationPayload);
+        }
+    }
+    PublishRetained(device.Topic, device.Payload);
+    for (const std::string& old : oldTopics) {
+        PublishRetained(old, "");
+    }
+    Note("Home Assistant: the per-entity configs of " + legacy.Controller.BarCode +
+         " moved to the device config " + device.Topic);
+    // Now a device of this gateway like any other kept by the broker.
+    RetainedDeviceArrived(device.Topic, device.Payload);
+    return true;
+}
+
+void Gateway::PublishGatewayState(bool always) {
+    if (!options_.Discovery || !client_.IsConnected()) {
+        return;
+    }
+    int64_t linked = 0;
+    for (const auto& session : sessions_) {
+        linked += session->Online() ? 1 : 0;
+    }
+    // Events waiting: written and not yet taken by the broker, and those
+    // still waiting in memory for the history.
+    int64_t newest = 0;
+    int64_t waiting = static_cast<int64_t>(store_.Pending());
+    if (store_.Recording() && store_.LastEventId(newest).Ok && newest > feed_.Position()) {
+        waiting += newest - feed_.Position();
+    }
+    const std::string state = JsonText({{"controllers_linked", linked},
+                                        {"controllers", sessions_.size()},
+                                        {"reconnects", reconnects_},
+                                        {"outbox", waiting}});
+    if (always || state != gatewayState_) {
+        gatewayState_ = state;
+        PublishRetained(GatewayStateTopic(options_.GatewayId), state);
+    }
+}
+
+void Gateway::DiscoveryTick() {
+    if (!client_.IsConnected()) {
+        return;
+    }
+    const int64_t now = NowMs();
+    // However many births arrive, the discovery goes out at most once a
+    // DiscoveryApartMs: a flood of them must not flood the broker (nor wrap
+    // the message ids round the events in flight). The last birth is never
+    // left without one.
+    if (rediscoverAtMs_ >= 0 && now >= rediscoverAtMs_ &&
+        (!lastDiscoveryMs_ || now - *lastDiscoveryMs_ >= DiscoveryApartMs)) {
+        rediscoverAtMs_ = -1;
+        lastDiscoveryMs_ = now;
+        PublishAllDiscovery();
+    }
+    for (auto due = removalsDue_.begin(); due != removalsDue_.end();) {
+        if (now < due->second) {
+            ++due;
+            continue;
+        }
+        if (!DevicePublished(due->first)) {
+            const DiscoveryMessage removal = DeviceRemoval(discovery_, due->first);
+            PublishRetained(removal.Topic, removal.Payload);
+            Note("Home Assistant device " + due->first + " removed: no port shows its controller");
+        }
+        due = removalsDue_.erase(due);
     }
 }
 
@@ -396,11 +549,18 @@ void Gateway::TakeWrittenSaves() {
 void Gateway::Connected() {
     Note(std::string("connected to the broker ") + mqtt::BrokerText(options_.Mqtt.Broker) +
          (connectedBefore_ ? " again" : ""));
+    reconnects_ += connectedBefore_ ? 1 : 0;
     connectedBefore_ = true;
     PublishRetained(statusTopic_, OnlinePayload);
+    if (options_.Discovery) {
+        const DiscoveryMessage gateway = GatewayDiscovery(discovery_);
+        PublishRetained(gateway.Topic, gateway.Payload);
+        PublishGatewayState(true);
+    }
     for (size_t i = 0; i < sessions_.size(); ++i) {
-        const Published& published = published_[i];
+        Published& published = published_[i];
         const ControllerTopics& topics = sessions_[i]->Topics();
+        published.States->Forget();
         PublishStatus(i);
         if (!published.Identity.empty()) {
             PublishRetained(topics.Identity, published.Identity);
@@ -408,10 +568,9 @@ void Gateway::Connected() {
         if (!published.Adtc.empty()) {
             PublishRetained(topics.Adtc, published.Adtc);
         }
-        PublishDiscovery(i);
     }
+    PublishAllDiscovery();
     lastDiscoveryMs_ = NowMs();
-    discoveryWanted_ = false;
     PumpEvents();
 }
 
@@ -430,14 +589,17 @@ void Gateway::Delivered(int messageId) {
 }
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {
-    // Home Assistant came (back) up: it needs the discovery again.
-    // However many births arrive, the discovery goes out at most once a
-    // DiscoveryApartMs: a flood of them must not flood the broker (nor wrap
-    // the message ids round the events in flight). The last birth is never
-    // left without one.
-    if (topic == HomeAssistantStatusTopic && payload == OnlinePayload) {
-        discoveryWanted_ = true;
-        SendWantedDiscovery();
+    // Home Assistant came (back) up: it needs the discovery again, after a
+    // wait of this gateway's own.
+    if (topic == options_.HomeAssistantStatusTopic) {
+        if (payload == OnlinePayload && options_.Discovery && rediscoverAtMs_ < 0) {
+            std::uniform_int_distribution<int64_t> wait(RediscoveryWaitMinMs, RediscoveryWaitMaxMs);
+            rediscoverAtMs_ = NowMs() + wait(random_);
+        }
+        return;
+    }
+    if (options_.Discovery && !LegacyConfigArrived(topic, payload)) {
+        RetainedDeviceArrived(topic, payload);
     }
 }
 

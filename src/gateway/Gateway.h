@@ -6,6 +6,8 @@
 #include "gateway/GatewaySession.h"
 #include "gateway/GatewayTrace.h"
 #include "gateway/GatewayWeb.h"
+#include "gateway/HomeAssistantDiscovery.h"
+#include "gateway/HomeAssistantStates.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,8 +61,11 @@ private:
         std::string Identity;        // JSON; empty before the first identity read
         std::string Adtc;            // JSON; empty before the first cycle
         tool::JsonDocument AdtcRows; // what Adtc was made of, to see a change cheaply
-        std::string DiscoveredBarCode;
+        bool Identified = false;     // an identity has been read: the device is known
+        std::string BarCode;
         std::string Firmware;
+        std::string DeviceId; // Home Assistant's device of the controller on the port
+        std::optional<HomeAssistantStates> States;
         int64_t ValuesSent = 0;
     };
 
@@ -76,7 +82,13 @@ private:
     void CycleRead(size_t index, int64_t readAtMicroseconds);
     void PublishStatus(size_t index);
     void PublishDiscovery(size_t index);
-    void SendWantedDiscovery();
+    void PublishAllDiscovery();
+    bool DevicePublished(const std::string& deviceId) const;
+    void ConsiderRemoval(const std::string& deviceId);
+    void RetainedDeviceArrived(const std::string& topic, const std::string& payload);
+    bool LegacyConfigArrived(const std::string& topic, const std::string& payload);
+    void DiscoveryTick();
+    void PublishGatewayState(bool always);
     void PublishRetained(const std::string& topic, const std::string& payload);
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
@@ -107,10 +119,20 @@ private:
     std::string feedProblem_;
     size_t storePending_ = 0;
     uint64_t storeDropped_ = 0;
+    // Home Assistant: its discovery settings, the devices whose controller
+    // left their port (removed when no port shows them by the time given),
+    // the retained configs of this gateway's devices read back at start,
+    // waiting for their port's identity, and when to answer a birth.
+    DiscoverySettings discovery_;
+    std::map<std::string, int64_t> removalsDue_;
+    std::vector<RetainedDevice> retainedDevices_;
+    int64_t rediscoverAtMs_ = -1;
+    int64_t reconnects_ = 0;
+    std::string gatewayState_; // as last published
+    std::mt19937 random_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
-    bool discoveryWanted_ = false; // Home Assistant asked for it again
-    std::optional<int64_t> lastDiscoveryMs_;
+    std::optional<int64_t> lastDiscoveryMs_; // the last discovery sent
     // The web page, with --http.
     std::unique_ptr<GatewayWeb> web_;
 };

@@ -55,13 +55,4 @@ std::string DefaultGatewayId() {
     return GatewayIdFromHostName(name);
 }
 
-std::string BarCodeId(const std::string& barCode) {
-    std::string id;
-    for (char c : barCode) {
-        const bool ascii = static_cast<unsigned char>(c) < 0x80;
-        id += ascii && std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return id;
-}
-
 } // namespace vx30::gateway

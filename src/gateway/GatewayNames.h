@@ -21,8 +21,4 @@ std::string GatewayIdFromHostName(const std::string& hostName);
 // This machine's host name as a gateway id.
 std::string DefaultGatewayId();
 
-// A controller's bar code as a part of Home Assistant ids and discovery
-// topics: letters and digits kept, anything else '_'; empty stays empty.
-std::string BarCodeId(const std::string& barCode);
-
 } // namespace vx30::gateway

@@ -4,6 +4,7 @@
 #include "gateway/GatewayNames.h"
 #include "gateway/GatewayTopics.h"
 #include "gateway/WebOptions.h"
+#include "gateway/HomeAssistantDiscovery.h"
 #include "platform/FileRead.h"
 #include "tool/ExitCodes.h"
 #include "tool/JsonText.h"
@@ -250,6 +251,13 @@ std::optional<int> ReadPassword(const ParsedArguments& arguments, const CommandC
     return std::nullopt;
 }
 
+// A topic the gateway publishes to or listens on as it is: no wildcard,
+// no empty level at either end (a prefix gets "/..." appended).
+bool ValidPublishTopic(const std::string& topic) {
+    return !topic.empty() && topic.find_first_of("+#") == std::string::npos &&
+           topic.front() != '/' && topic.back() != '/' && topic.find('\0') == std::string::npos;
+}
+
 } // namespace
 
 std::string ControllerFolder(const std::string& recordFolder, const std::string& name) {
@@ -270,6 +278,9 @@ std::vector<OptionRule> GatewayOptionRules() {
                                      {"--events", true},
                                      {"--slave", true},
                                      {"--no-discovery", false},
+                                     {"--discovery-prefix", true},
+                                     {"--ha-status-topic", true},
+                                     {"--ha-interval", true},
                                      {"--language", true},
                                      {"--lang", true}};
     for (const OptionRule& rule : WebOptionRules()) {
@@ -353,6 +364,24 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
         return UsageError(context, Command, "--events needs a file");
     }
     options.Discovery = !arguments.Has("--no-discovery");
+    options.DiscoveryPrefix = arguments.Value("--discovery-prefix").value_or("homeassistant");
+    if (!ValidPublishTopic(options.DiscoveryPrefix)) {
+        return UsageError(context, Command,
+                          "--discovery-prefix takes a topic without '+', '#' or a '/' at its ends");
+    }
+    options.HomeAssistantStatusTopic =
+        arguments.Value("--ha-status-topic").value_or("homeassistant/status");
+    if (!ValidPublishTopic(options.HomeAssistantStatusTopic)) {
+        return UsageError(context, Command,
+                          "--ha-status-topic takes a topic without '+', '#' or a '/' at its ends");
+    }
+    if (const auto interval = arguments.Value("--ha-interval")) {
+        int64_t seconds = 0;
+        if (!ParseWholeNumber(*interval, 1, 3600, seconds)) {
+            return UsageError(context, Command, "--ha-interval takes seconds from 1 to 3600");
+        }
+        options.HomeAssistantIntervalMs = seconds * 1000;
+    }
     if (const auto exit = ReadCommandLanguage(arguments, context, Command, options.Language)) {
         return exit;
     }
@@ -380,7 +409,14 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     options.Mqtt.ClientId = "vx30-gateway-" + options.GatewayId;
     options.Mqtt.WillTopic = GatewayStatusTopic(options.GatewayId);
     options.Mqtt.WillPayload = OfflinePayload;
-    options.Mqtt.Subscriptions = {HomeAssistantStatusTopic};
+    options.Mqtt.Subscriptions = {options.HomeAssistantStatusTopic};
+    if (options.Discovery) {
+        // The retained device configs read back at start (the gateway's
+        // own, to clear a device whose controller left its port).
+        options.Mqtt.Subscriptions.push_back(options.DiscoveryPrefix + "/device/+/config");
+        // Per-entity configs of an earlier version, to be moved over.
+        options.Mqtt.Subscriptions.push_back(LegacyProbeTopic(options.DiscoveryPrefix));
+    }
     return std::nullopt;
 }
 

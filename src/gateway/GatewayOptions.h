@@ -28,6 +28,13 @@ struct GatewayOptions {
     std::string EventsFile;
     std::string GatewayId;
     bool Discovery = true;
+    // Home Assistant's discovery prefix and birth topic: both can be
+    // changed in Home Assistant, and these follow.
+    std::string DiscoveryPrefix = "homeassistant";
+    std::string HomeAssistantStatusTopic = "homeassistant/status";
+    // The longest time Home Assistant's state topics go without a message
+    // (a value that moves by its display step is sent at once).
+    int64_t HomeAssistantIntervalMs = 10000;
     tool::LanguageChoice Language;
     // The connection: broker, TLS files, user and password. The client id
     // and the will follow from the gateway id. No broker without --mqtt.

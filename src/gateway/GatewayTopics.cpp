@@ -4,7 +4,8 @@ namespace vx30::gateway {
 
 ControllerTopics TopicsOf(const std::string& name) {
     const std::string base = "vx30/" + name + "/";
-    return {base + "status", base + "identity", base + "values", base + "adtc", base + "events"};
+    return {base + "status", base + "identity", base + "values",
+            base + "adtc",   base + "events",   base + "state"};
 }
 
 std::string GatewayStatusTopic(const std::string& gatewayId) {
@@ -13,6 +14,10 @@ std::string GatewayStatusTopic(const std::string& gatewayId) {
 
 std::string GatewayEventsTopic(const std::string& gatewayId) {
     return "vx30/gateway/" + gatewayId + "/events";
+}
+
+std::string GatewayStateTopic(const std::string& gatewayId) {
+    return "vx30/gateway/" + gatewayId + "/state";
 }
 
 } // namespace vx30::gateway

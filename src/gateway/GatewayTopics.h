@@ -10,12 +10,14 @@ namespace vx30::gateway {
 //   values    the monitor's JSON once per poll cycle (QoS 0, not retained)
 //   adtc      retained JSON of the active trouble codes
 //   events    QoS 1 events from the event history, in order
+//   state     the meter values for Home Assistant, when they move (QoS 0)
 struct ControllerTopics {
     std::string Status;
     std::string Identity;
     std::string Values;
     std::string Adtc;
     std::string Events;
+    std::string State;
 };
 
 ControllerTopics TopicsOf(const std::string& name);
@@ -30,9 +32,9 @@ std::string GatewayStatusTopic(const std::string& gatewayId);
 // in a controller's day files) go to vx30/gateway/<id>/events.
 std::string GatewayEventsTopic(const std::string& gatewayId);
 
-// Home Assistant says "online" here when it (re)starts; the only topic the
-// gateway listens to.
-inline constexpr const char* HomeAssistantStatusTopic = "homeassistant/status";
+// vx30/gateway/<id>/state: retained JSON of the gateway's own figures for
+// Home Assistant (controllers linked, broker reconnects, events waiting).
+std::string GatewayStateTopic(const std::string& gatewayId);
 
 inline constexpr const char* OnlinePayload = "online";
 inline constexpr const char* OfflinePayload = "offline";

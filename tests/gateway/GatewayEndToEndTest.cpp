@@ -90,30 +90,32 @@ TEST(GatewayEndToEnd, ThreeControllersPublishRetainedStateDiscoveryAndEveryCycle
         TestSubscriber later(broker.Port());
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return CountWithPrefix(later, "homeassistant/", true) == 3 * 19 &&
+                return CountWithPrefix(later, "homeassistant/device/vx30_", true) == 3 &&
                        CountWithPrefix(later, "vx30/gen-", true) == 3 * 3;
             },
             3s))
-            << CountWithPrefix(later, "homeassistant/", true) << " discovery, "
+            << CountWithPrefix(later, "homeassistant/device/vx30_", true) << " discovery, "
             << CountWithPrefix(later, "vx30/gen-", true) << " controller topics retained";
         for (size_t i = 0; i < 3; ++i) {
-            const std::string topic =
-                "homeassistant/sensor/vx30_" + BarCodeOf(i) + "/engine_speed/config";
+            const std::string topic = "homeassistant/device/vx30_" + BarCodeOf(i) + "/config";
             const Json config = Json::parse(later.Last(topic));
-            EXPECT_EQ(config.at("state_topic"), "vx30/" + ThreeNames[i] + "/values");
-            EXPECT_EQ(config.at("device").at("serial_number"), BarCodeOf(i));
+            EXPECT_EQ(config.at("availability").at(1).at("topic"),
+                      "vx30/" + ThreeNames[i] + "/status");
+            EXPECT_EQ(config.at("dev").at("serial_number"), BarCodeOf(i));
         }
     }
 
-    // Home Assistant starting again asks for the discovery once more.
-    const size_t discoveredBefore = CountWithPrefix(subscriber, "homeassistant/sensor/", false);
+    // Home Assistant starting again asks for the discovery once more (after
+    // a random wait of a few seconds).
+    const size_t discoveredBefore =
+        CountWithPrefix(subscriber, "homeassistant/device/vx30_", false);
     subscriber.Publish("homeassistant/status", "online");
     EXPECT_TRUE(WaitUntil(
         [&] {
-            return CountWithPrefix(subscriber, "homeassistant/sensor/", false) >=
-                   discoveredBefore + 3 * 17;
+            return CountWithPrefix(subscriber, "homeassistant/device/vx30_", false) >=
+                   discoveredBefore + 3;
         },
-        3s));
+        8s));
 
     // One controller gone: its status goes offline and a link-down event
     // says why, while the other two go on.
@@ -259,7 +261,7 @@ TEST(GatewayEndToEnd, ABrokerOutageLosesNoEventAndRetainedStateComesBack) {
         TestSubscriber later(broker.Port());
         EXPECT_TRUE(WaitUntil(
             [&] {
-                return CountWithPrefix(later, "homeassistant/", true) == 2 * 19 &&
+                return CountWithPrefix(later, "homeassistant/device/vx30_", true) == 2 &&
                        !later.Last("vx30/gen-b/identity").empty() &&
                        !later.Last("vx30/gen-a/adtc").empty();
             },

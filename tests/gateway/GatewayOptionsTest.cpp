@@ -206,6 +206,55 @@ TEST_F(GatewayOptionsTest, ThePasswordComesFromItsFileOrTheEnvironmentOnly) {
     EXPECT_NE(output.Err().find("a password needs --mqtt-username"), std::string::npos);
 }
 
+// Home Assistant lets its users change the discovery prefix and the birth
+// topic; the gateway follows both, from the command line or the config.
+TEST_F(GatewayOptionsTest, HomeAssistantsTopicsAndIntervalFollowTheSettings) {
+    ASSERT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h"}), std::nullopt) << output.Err();
+    EXPECT_EQ(options.DiscoveryPrefix, "homeassistant");
+    EXPECT_EQ(options.HomeAssistantStatusTopic, "homeassistant/status");
+    EXPECT_EQ(options.HomeAssistantIntervalMs, 10000);
+    EXPECT_EQ(options.Mqtt.Subscriptions,
+              (std::vector<std::string>{"homeassistant/status", "homeassistant/device/+/config",
+                                        "homeassistant/sensor/+/engine_speed/config"}));
+
+    ASSERT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--discovery-prefix", "ha/disc",
+                    "--ha-status-topic", "ha/birth", "--ha-interval", "30"}),
+              std::nullopt)
+        << output.Err();
+    EXPECT_EQ(options.DiscoveryPrefix, "ha/disc");
+    EXPECT_EQ(options.HomeAssistantStatusTopic, "ha/birth");
+    EXPECT_EQ(options.HomeAssistantIntervalMs, 30000);
+    EXPECT_EQ(options.Mqtt.Subscriptions,
+              (std::vector<std::string>{"ha/birth", "ha/disc/device/+/config",
+                                        "ha/disc/sensor/+/engine_speed/config"}));
+
+    folder.Write("ha.json", R"({"port": ["a=/dev/x"], "mqtt": "mqtt://h",
+        "discovery-prefix": "hass", "ha-status-topic": "hass/status", "ha-interval": 5})");
+    ASSERT_EQ(Read({"--config", folder.File("ha.json")}), std::nullopt) << output.Err();
+    EXPECT_EQ(options.DiscoveryPrefix, "hass");
+    EXPECT_EQ(options.HomeAssistantStatusTopic, "hass/status");
+    EXPECT_EQ(options.HomeAssistantIntervalMs, 5000);
+
+    const struct {
+        std::vector<std::string> extra;
+        const char* reason;
+    } refused[] = {
+        {{"--discovery-prefix", "ha/#"}, "--discovery-prefix takes a topic"},
+        {{"--discovery-prefix", "ha/"}, "--discovery-prefix takes a topic"},
+        {{"--discovery-prefix", ""}, "--discovery-prefix takes a topic"},
+        {{"--ha-status-topic", "+/status"}, "--ha-status-topic takes a topic"},
+        {{"--ha-interval", "0"}, "--ha-interval takes seconds from 1 to 3600"},
+        {{"--ha-interval", "ten"}, "--ha-interval takes seconds from 1 to 3600"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.reason);
+        std::vector<std::string> words = {"--port", "a=/dev/x", "--mqtt", "mqtt://h"};
+        words.insert(words.end(), r.extra.begin(), r.extra.end());
+        EXPECT_EQ(Read(words), ExitUsage);
+        EXPECT_NE(output.Err().find(r.reason), std::string::npos) << output.Err();
+    }
+}
+
 TEST_F(GatewayOptionsTest, TlsFilesMustBeReadableAtStart) {
     folder.Write("ca.pem", "-----BEGIN CERTIFICATE-----\n");
     EXPECT_EQ(

@@ -49,20 +49,16 @@ TEST(GatewayNames, TheHostNameBecomesAnAllowedGatewayId) {
     EXPECT_TRUE(ValidTopicName(DefaultGatewayId()));
 }
 
-TEST(GatewayNames, BarCodesBecomeIdsOfLettersAndDigits) {
-    EXPECT_EQ(BarCodeId("VX3024060017"), "VX3024060017");
-    EXPECT_EQ(BarCodeId("VX/30 #1"), "VX_30__1");
-    EXPECT_EQ(BarCodeId("\xC3\xA9"), "__");
-}
-
-TEST(GatewayTopics, EachControllerHasItsFiveTopicsAndTheGatewayItsStatus) {
+TEST(GatewayTopics, EachControllerHasItsSixTopicsAndTheGatewayItsStatusAndState) {
     const ControllerTopics topics = TopicsOf("gen-a");
     EXPECT_EQ(topics.Status, "vx30/gen-a/status");
     EXPECT_EQ(topics.Identity, "vx30/gen-a/identity");
     EXPECT_EQ(topics.Values, "vx30/gen-a/values");
     EXPECT_EQ(topics.Adtc, "vx30/gen-a/adtc");
     EXPECT_EQ(topics.Events, "vx30/gen-a/events");
+    EXPECT_EQ(topics.State, "vx30/gen-a/state");
     EXPECT_EQ(GatewayStatusTopic("shed-1"), "vx30/gateway/shed-1/status");
+    EXPECT_EQ(GatewayStateTopic("shed-1"), "vx30/gateway/shed-1/state");
 }
 
 TEST(BrokerAddress, UrlsGiveHostPortAndTls) {

@@ -79,9 +79,9 @@ public:
     }
 
     // Publishes as another client of the broker would (QoS 1).
-    void Publish(const std::string& topic, const std::string& payload) {
+    void Publish(const std::string& topic, const std::string& payload, bool retain = false) {
         mosquitto_publish(handle_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), 1, false);
+                          payload.data(), 1, retain);
     }
 
 private:
