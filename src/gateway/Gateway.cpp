@@ -204,7 +204,7 @@ void Gateway::Tick(int64_t tick) {
     TakeWrittenSaves();
     if (eventsDue_ || tick % EventTicksApart == 0) {
         if (web_) {
-            web_->PumpEvents(store_, namesByBarCode_);
+            web_->PumpEvents(store_);
         }
         PumpEvents();
     }
@@ -440,7 +440,7 @@ void Gateway::Shutdown() {
     RecordGatewayEvent(EventKind::GatewayStop, options_.GatewayId);
     PublishRetained(statusTopic_, OfflinePayload);
     if (web_) {
-        web_->PumpEvents(store_, namesByBarCode_);
+        web_->PumpEvents(store_);
         web_->Stop();
     }
     PumpEvents();

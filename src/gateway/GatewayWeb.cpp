@@ -3,7 +3,6 @@
 #include "gateway/WebControllerState.h"
 #include "gateway/WebOptions.h"
 #include "gateway/WebTables.h"
-#include "history/DayFileName.h"
 
 #include <chrono>
 
@@ -39,6 +38,9 @@ GatewayWeb::GatewayWeb(Setup setup)
       history_(model_, setup_.EventsFile, FoldersByName(setup_.Controllers)) {
     // Until a link has said why it is down, the page shows only that it is.
     shown_.resize(setup_.Controllers.size());
+    for (const auto& [name, folder] : setup_.Controllers) {
+        shownNames_.insert(name);
+    }
     model_.SetGateway({setup_.GatewayId, true});
     server_ = std::make_unique<web::WebServer>(model_, setup_.Texts, &history_, setup_.Server);
 }
@@ -116,8 +118,7 @@ void GatewayWeb::BeginEvents(EventStore& store) {
                    store.AcknowledgeEvents(EventConsumer, last).Ok;
 }
 
-void GatewayWeb::PumpEvents(EventStore& store,
-                            const std::map<std::string, std::string>& namesByBarCode) {
+void GatewayWeb::PumpEvents(EventStore& store) {
     if (!store.Recording()) {
         return;
     }
@@ -132,12 +133,10 @@ void GatewayWeb::PumpEvents(EventStore& store,
         return;
     }
     for (const Event& event : events) {
-        // The gateway's own events concern no controller's page.
-        const auto name = event.BarCode.empty()
-                              ? namesByBarCode.end()
-                              : namesByBarCode.find(DayFileBarcode(event.BarCode));
-        if (name != namesByBarCode.end()) {
-            model_.AddEvent(name->second, FleetEventOf(event));
+        // Each event names the link that recorded it; the gateway's own
+        // events concern no controller's page.
+        if (!event.Controller.empty() && shownNames_.count(event.Controller) != 0) {
+            model_.AddEvent(event.Controller, FleetEventOf(event));
         }
     }
     store.AcknowledgeEvents(EventConsumer, events.back().Id);

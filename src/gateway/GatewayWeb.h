@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     // "web" keeps the place; it starts at the newest event on every start,
     // as the page reads what came before from the history itself.
     void BeginEvents(EventStore& store);
-    void PumpEvents(EventStore& store, const std::map<std::string, std::string>& namesByBarCode);
+    void PumpEvents(EventStore& store);
 
     web::FleetModel& Model() { return model_; }
 
@@ -75,6 +76,7 @@ private:
     WebHistory history_;
     std::unique_ptr<web::WebServer> server_;
     std::vector<Shown> shown_;
+    std::set<std::string> shownNames_;
     bool eventsBegun_ = false;
 };
 
