@@ -32,6 +32,9 @@ constexpr int64_t FarewellMs = 2000;
 constexpr int64_t EventTicksApart = 10;
 // How often the store's backlog in memory (a full disk) is looked at.
 constexpr int64_t StoreWatchTicksApart = 100;
+// Home Assistant's births that come closer together than this share one
+// discovery.
+constexpr int64_t DiscoveryApartMs = 2000;
 // The store's name for the gateway's place in the history.
 constexpr const char* EventConsumer = "gateway";
 
@@ -211,6 +214,7 @@ void Gateway::Tick(int64_t tick) {
     if (tick % StoreWatchTicksApart == 0) {
         WatchEventStore();
     }
+    SendWantedDiscovery();
 }
 
 void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMicroseconds) {
@@ -297,6 +301,19 @@ void Gateway::PublishDiscovery(size_t index) {
     controller.GatewayStatusTopic = statusTopic_;
     for (const DiscoveryMessage& message : DiscoveryMessages(controller)) {
         PublishRetained(message.Topic, message.Payload);
+    }
+}
+
+void Gateway::SendWantedDiscovery() {
+    const int64_t now = NowMs();
+    if (!discoveryWanted_ || !client_.IsConnected() ||
+        (lastDiscoveryMs_ && now - *lastDiscoveryMs_ < DiscoveryApartMs)) {
+        return;
+    }
+    discoveryWanted_ = false;
+    lastDiscoveryMs_ = now;
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        PublishDiscovery(i);
     }
 }
 
@@ -393,6 +410,8 @@ void Gateway::Connected() {
         }
         PublishDiscovery(i);
     }
+    lastDiscoveryMs_ = NowMs();
+    discoveryWanted_ = false;
     PumpEvents();
 }
 
@@ -412,10 +431,13 @@ void Gateway::Delivered(int messageId) {
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {
     // Home Assistant came (back) up: it needs the discovery again.
+    // However many births arrive, the discovery goes out at most once a
+    // DiscoveryApartMs: a flood of them must not flood the broker (nor wrap
+    // the message ids round the events in flight). The last birth is never
+    // left without one.
     if (topic == HomeAssistantStatusTopic && payload == OnlinePayload) {
-        for (size_t i = 0; i < sessions_.size(); ++i) {
-            PublishDiscovery(i);
-        }
+        discoveryWanted_ = true;
+        SendWantedDiscovery();
     }
 }
 

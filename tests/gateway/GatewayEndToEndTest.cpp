@@ -390,6 +390,74 @@ INSTANTIATE_TEST_SUITE_P(GatewayEndToEnd, ControllersOfLikeBarCodes,
                              return std::string(tested.param.Case);
                          });
 
+size_t DiscoveryConfigsAfter(const TestSubscriber& subscriber,
+                             std::chrono::steady_clock::time_point after) {
+    size_t count = 0;
+    const std::string suffix = "/config";
+    for (const Received& message : subscriber.Messages()) {
+        const std::string& topic = message.Topic;
+        if (message.At > after && topic.rfind("homeassistant/", 0) == 0 &&
+            topic.size() > suffix.size() &&
+            topic.compare(topic.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Thousands of Home Assistant births in a few seconds: the discovery goes
+// out about once every two seconds, once more after the last birth, and
+// the events recorded meanwhile all arrive, in order.
+TEST(GatewayEndToEnd, AFloodOfBirthsSendsTheDiscoveryOncePerPeriodAndLosesNoEvent) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    TestSubscriber subscriber(broker.Port());
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    CtlProcess gateway(GatewayArguments(broker, {"gen-a"}, sims, folder));
+    // gateway-start, link-up, five codes.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 7; }, 10s))
+        << gateway.Err();
+    const auto begun = std::chrono::steady_clock::now();
+    const size_t oneRound = DiscoveryConfigsAfter(subscriber, begun - 60s);
+    ASSERT_GT(oneRound, 0u);
+
+    TestSubscriber homeAssistant(broker.Port(), "nothing/to/hear");
+    ASSERT_TRUE(WaitUntil([&] { return homeAssistant.Subscribed(); }, 3s));
+    for (int k = 0; k < 3000; ++k) {
+        homeAssistant.Publish("homeassistant/status", "online");
+        if (k == 1000) {
+            ASSERT_TRUE(sims.Control(0, "add 111 1"));
+        }
+        if (k == 2000) {
+            ASSERT_TRUE(sims.Control(0, "clear 110 0"));
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto flooded = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 9; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    // The discovery asked for by the last births.
+    EXPECT_TRUE(
+        WaitUntil([&] { return DiscoveryConfigsAfter(subscriber, flooded) >= oneRound; }, 5s));
+    std::this_thread::sleep_for(2500ms); // anything more would be here by now
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LE(DiscoveryConfigsAfter(subscriber, begun),
+              oneRound * static_cast<size_t>(seconds / 2 + 2))
+        << "in " << seconds << " s";
+
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    EXPECT_EQ(IdsOf(events), IdsFrom(1, 9)) << EventsText(events);
+    const std::vector<std::string> kinds = KindsOf(events, "gen-a");
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(kinds.end() - 2, kinds.end()),
+              (std::vector<std::string>{"code-appeared", "code-cleared"}));
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
 TEST(GatewayEndToEnd, AKilledGatewayLeavesItsWillWithTheBroker) {
     support::TempFolder folder;
     BrokerProcess broker;
