@@ -24,6 +24,7 @@ Command PortsCommand();
 Command MonitorCommand();
 Command LogCommand();
 Command GatewayCommand();
+Command DashboardCommand();
 Command PictureCommand();
 Command ParamsCommand();
 Command ExportCommand();

@@ -17,6 +17,17 @@ constexpr const char* NoGatewayUsage =
     "The gateway, which publishes controllers to an MQTT broker, runs on Linux;\n"
     "this Windows build of vx30ctl does not have it.\n";
 
+constexpr const char* NoDashboardUsage =
+    "Usage: vx30ctl dashboard ...\n"
+    "\n"
+    "The dashboard, which serves a broker's controllers as a web page, runs on\n"
+    "Linux; this Windows build of vx30ctl does not have it.\n";
+
+int RunNoDashboard(const ParsedArguments&, const CommandContext& context) {
+    Complain(context, "the dashboard runs on Linux only; this Windows build does not have it");
+    return ExitUsage;
+}
+
 int RunNoGateway(const ParsedArguments&, const CommandContext& context) {
     Complain(context, "the gateway runs on Linux only; this Windows build does not have it");
     return ExitUsage;
@@ -26,6 +37,10 @@ int RunNoGateway(const ParsedArguments&, const CommandContext& context) {
 
 Command GatewayCommand() {
     return {"gateway", NoGatewayUsage, {}, RunNoGateway};
+}
+
+Command DashboardCommand() {
+    return {"dashboard", NoDashboardUsage, {}, RunNoDashboard};
 }
 
 } // namespace vx30::ctl

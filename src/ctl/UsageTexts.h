@@ -16,6 +16,8 @@ inline constexpr const char* MainUsage =
     "  gateway --port NAME=PATH ... --mqtt mqtt://HOST:PORT\n"
     "                                    many controllers at once, published to an MQTT broker\n"
     "                                    and/or served as a web page (--http ADDRESS:PORT)\n"
+    "  dashboard --mqtt mqtt://HOST:PORT --http ADDRESS:PORT\n"
+    "                                    the web page of every gateway on a broker\n"
     "  picture upload|download FILE.bmp --port PATH\n"
     "  picture default --port PATH       the cover picture transfers\n"
     "  params read --port PATH           the controller's 32 parameters\n"
@@ -74,6 +76,29 @@ inline constexpr const char* LogUsage =
     "                   coming and going (default: vx30-events.sqlite in DIR)\n"
     "\n"
     "Exit status 0 after a stop with everything saved, 1 when the last save failed.\n";
+
+inline constexpr const char* DashboardUsage =
+    "Usage: vx30ctl dashboard --mqtt URL --http ADDRESS:PORT [options]\n"
+    "Serves the web page of every controller that any gateway publishes to the\n"
+    "broker: it subscribes to vx30/+/status, identity, values, adtc and events and\n"
+    "to vx30/gateway/+/status, and holds nothing but what it has seen (and what the\n"
+    "broker retains), so several can run side by side. A controller whose gateway\n"
+    "is offline shows as unavailable.\n"
+    "\n"
+    "  --mqtt URL               mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (8883)\n"
+    "  --mqtt-username NAME     user name at the broker\n"
+    "  --mqtt-password-file F   the password: the file's first line (or the\n"
+    "                           environment variable VX30_MQTT_PASSWORD)\n"
+    "  --mqtt-ca FILE           mqtts://: the authority of the broker's certificate\n"
+    "  --mqtt-cert FILE, --mqtt-key FILE   a client certificate, when the broker asks\n"
+    "  --http ADDRESS:PORT      serve the page there (a port alone stays on 127.0.0.1)\n"
+    "  --http-cert FILE, --http-key FILE   serve it over TLS (https://)\n"
+    "  --http-password-file F   HTTP Basic: the file's first line is USER:PASSWORD\n"
+    "                           (TLS only)\n"
+    "  --language FILE, --lang N   the language file of the page's texts\n"
+    "\n"
+    "Ctrl-C, SIGTERM and SIGHUP stop it. Exit status 0 after a stop, 1 when the\n"
+    "page cannot be served, 2 for a wrong command line.\n";
 
 inline constexpr const char* GatewayUsage =
     "Usage: vx30ctl gateway --port NAME=PATH [--port NAME=PATH ...] [--mqtt URL]\n"

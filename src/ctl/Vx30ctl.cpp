@@ -8,8 +8,9 @@ namespace vx30::ctl {
 using namespace tool;
 
 std::vector<Command> AllCommands() {
-    return {PortsCommand(),  MonitorCommand(), LogCommand(),    GatewayCommand(), PictureCommand(),
-            ParamsCommand(), EventsCommand(),  ExportCommand(), FrameCommand()};
+    return {PortsCommand(),     MonitorCommand(), LogCommand(),    GatewayCommand(),
+            DashboardCommand(), PictureCommand(), ParamsCommand(), EventsCommand(),
+            ExportCommand(),    FrameCommand()};
 }
 
 int RunCommand(const Command& command, const std::vector<std::string>& arguments,

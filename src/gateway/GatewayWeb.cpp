@@ -38,6 +38,9 @@ GatewayWeb::GatewayWeb(Setup setup)
       history_(model_, setup_.EventsFile, FoldersByName(setup_.Controllers)) {
     // Until a link has said why it is down, the page shows only that it is.
     shown_.resize(setup_.Controllers.size());
+    for (const auto& [name, folder] : setup_.Controllers) {
+        shownNames_.insert(name);
+    }
     model_.SetGateway({setup_.GatewayId, true});
     server_ = std::make_unique<web::WebServer>(model_, setup_.Texts, &history_, setup_.Server);
 }
@@ -130,9 +133,9 @@ void GatewayWeb::PumpEvents(EventStore& store) {
         return;
     }
     for (const Event& event : events) {
-        // Each link's events carry its name; the gateway's own events
-        // concern no controller's page.
-        if (!event.Controller.empty()) {
+        // Each event names the link that recorded it; the gateway's own
+        // events concern no controller's page.
+        if (!event.Controller.empty() && shownNames_.count(event.Controller) != 0) {
             model_.AddEvent(event.Controller, FleetEventOf(event));
         }
     }

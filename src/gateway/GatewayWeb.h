@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     WebHistory history_;
     std::unique_ptr<web::WebServer> server_;
     std::vector<Shown> shown_;
+    std::set<std::string> shownNames_;
     bool eventsBegun_ = false;
 };
 

@@ -75,7 +75,10 @@ bool WebHistory::Events(const std::string& controller, int64_t sinceMs, size_t l
     }
     events.clear();
     for (auto event = found.rbegin(); event != found.rend(); ++event) {
-        events.push_back(FleetEventOf(*event));
+        // Two controllers may show one bar code: the link's name tells.
+        if (event->Controller.empty() || event->Controller == controller) {
+            events.push_back(FleetEventOf(*event));
+        }
     }
     return true;
 }
