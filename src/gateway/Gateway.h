@@ -7,6 +7,7 @@
 #include "gateway/GatewayTrace.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
+#include "session/EventTexts.h"
 #include "tool/CommandContext.h"
 #include "tool/JsonText.h"
 
@@ -83,6 +84,8 @@ private:
     void Shutdown();
 
     GatewayOptions options_;
+    // The words of published events, read once in the chosen language.
+    EventTexts eventTexts_;
     GatewaySaving saving_;
     const tool::CommandContext& context_;
     std::chrono::steady_clock::time_point start_;

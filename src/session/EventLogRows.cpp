@@ -1,8 +1,8 @@
 #include "session/EventLogRows.h"
 
-#include "events/EventFields.h"
 #include "events/EventKind.h"
 #include "events/EventTime.h"
+#include "session/EventDetailsShown.h"
 #include "views/AdtcTexts.h"
 #include "views/LanguageTexts.h"
 
@@ -37,23 +37,6 @@ const KindTexts KindTextTable[] = {
     {EventKind::GatewayStop, "Gateway stop", "閘道停止", "网关停止"},
 };
 
-// The details without SPN and FMI, which have columns of their own.
-std::string DetailsWithoutCode(const Event& event) {
-    std::string text;
-    for (const EventField& field : EventFieldsOf(event)) {
-        if (field.Name == "spn" || field.Name == "fmi") {
-            continue;
-        }
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text.append(field.Name.data(), field.Name.size());
-        text += ' ';
-        text += field.Value;
-    }
-    return text;
-}
-
 void AppendField(std::string& out, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out.append(text.data(), text.size());
@@ -80,7 +63,8 @@ std::string EventKindText(EventKind kind, uint8_t language) {
     return std::string(EventKindName(kind));
 }
 
-EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language) {
+EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language,
+                          const EventTexts& texts) {
     EventLogRow row;
     row.Id = event.Id;
     row.Time = EventTimeText(event.Time);
@@ -102,7 +86,7 @@ EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uin
         row.SpnText = AdtcSpnLine(record, itemTexts);
         row.FmiText = AdtcFmiLine(record, language);
     }
-    row.Details = DetailsWithoutCode(event);
+    row.Details = EventDetailsShown(event, texts, itemTexts);
     return row;
 }
 

@@ -64,6 +64,11 @@ void LinkHistory::PollingBegan(const ProgramState& state) {
 }
 
 void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason) {
+    LinkStopped(state, reason, LinkStopCause());
+}
+
+void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason,
+                              const LinkStopCause& cause) {
     if (write_.Running) {
         EndParameterWrite(state);
     }
@@ -71,7 +76,7 @@ void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reas
         return;
     }
     linkUp_ = false;
-    Record(LinkDownEvent(CurrentEventTime(), barCode_, reason));
+    Record(LinkDownEvent(CurrentEventTime(), barCode_, reason, cause));
 }
 
 bool LinkHistory::SameAsLastRead(const LiveTables& tables) const {

@@ -226,7 +226,10 @@ void LinkSession::PollingBegins() {
 
 void LinkSession::LinkStopped() {
     if (history_.Store() != nullptr) {
-        history_.LinkStopped(*state_, PortLost() ? PortLossText() : LinkStopReason(*state_));
+        const LinkStopCause cause =
+            PortLost() ? PortGoneCause(port_.PortName(), SerialErrorText(port_.LastError()))
+                       : LinkStopCauseOf(*state_);
+        history_.LinkStopped(*state_, PortLost() ? PortLossText() : LinkStopReason(*state_), cause);
     }
     lastStopSave_ = DisarmRecording(*state_);
     events_->RecordingDisarmed(lastStopSave_);
