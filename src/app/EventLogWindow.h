@@ -27,7 +27,9 @@ using EventLogFileChooser = std::function<QString(QWidget* parent, const QString
 constexpr int EventLogShownLimit = 5000;
 
 // The Event Log window: the event history newest first, filtered by kind
-// and by days, exported to CSV. Created for one showing from the System
+// and by days, exported to CSV (page by page, with a progress bar and
+// Cancel, so that a history of a million events neither freezes the
+// program nor fills its memory). Created for one showing from the System
 // menu; what it shows comes from EventLogRows in the program's language.
 class TEventLog : public QDialog {
     Q_OBJECT
@@ -72,6 +74,8 @@ private:
     // A message of the language file in the language of the moment, with
     // its line breaks.
     QString Message(const char* key, const char* builtInDefault) const;
+    // The text of key in the program's language, english when it has none.
+    QString Text(const char* key, const char* english) const;
 
     const WindowContext& context_;
     EventStore& store_;
