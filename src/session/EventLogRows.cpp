@@ -24,10 +24,10 @@ struct KindTexts {
 
 const KindTexts KindTextTable[] = {
     {EventKind::CodeAppeared, "Code appeared", "故障碼出現", "故障码出现"},
-    {EventKind::CodeCleared, "Code cleared", "故障碼消除", "故障码消除"},
-    {EventKind::CodeCountChanged, "Code count changed", "故障碼次數變更", "故障码次数变更"},
-    {EventKind::LinkUp, "Link up", "連線建立", "连线建立"},
-    {EventKind::LinkDown, "Link down", "連線中斷", "连线中断"},
+    {EventKind::CodeCleared, "Code cleared", "故障碼解除", "故障码解除"},
+    {EventKind::CodeCountChanged, "Code count changed", "故障碼發生次數變更", "故障码发生次数变更"},
+    {EventKind::LinkUp, "Link up", "連線建立", "连接建立"},
+    {EventKind::LinkDown, "Link down", "連線中斷", "连接中断"},
     {EventKind::ParameterWrite, "Parameter write", "參數寫入", "参数写入"},
     {EventKind::PictureUpload, "Picture upload", "圖片上傳", "图片上传"},
     {EventKind::PictureDownload, "Picture download", "圖片下載", "图片下载"},

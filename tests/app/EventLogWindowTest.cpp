@@ -156,7 +156,7 @@ TEST_F(EventLogWindow, FollowsTheProgramsLanguage) {
     Start("1");
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("事件記錄"));
     EXPECT_EQ(window->EventTable->horizontalHeaderItem(0)->text(), QString::fromUtf8("時間"));
-    EXPECT_EQ(Column(1)[0], QString::fromUtf8("故障碼消除"));
+    EXPECT_EQ(Column(1)[0], QString::fromUtf8("故障碼解除"));
     EXPECT_TRUE(Column(3)[0].endsWith(QString::fromUtf8("FMI=0 數值高於正常 - 高等嚴重層級")))
         << Column(3)[0].toStdString();
     EXPECT_EQ(window->KindFilter->itemText(0), QString::fromUtf8("全部種類"));

@@ -611,5 +611,37 @@ TEST_F(DeliveredLanguageFile, EachSectionIsWrittenInItsOwnLanguageAndScript) {
     }
 }
 
+// One term per thing: where a thing had two names in one language, the one
+// already used most was kept. A text with the other would bring the second
+// name back.
+TEST_F(DeliveredLanguageFile, EachChineseSectionKeepsOneTermPerThing) {
+    const struct {
+        const char* Section;
+        const char* Rejected;
+        const char* Kept;
+    } terms[] = {
+        {"1", "故障碼消除", "故障碼解除"},
+        {"1", "次數增加", "發生次數變更"},
+        {"1", "紀錄", "記錄"},
+        {"2", "故障码消除", "故障码解除"},
+        {"2", "次数增加", "发生次数变更"},
+        {"2", "连线", "连接"},
+        {"2", "引擎", "发动机"},
+        {"2", "演示模式", "展示模式"},
+    };
+    for (const auto& term : terms) {
+        const Section* section = FindSection(term.Section);
+        ASSERT_NE(section, nullptr) << "section " << term.Section;
+        bool kept = false;
+        for (const auto& entry : section->Entries) {
+            EXPECT_EQ(entry.Value.find(term.Rejected), std::string::npos)
+                << "section " << term.Section << " line " << entry.Line << " says " << term.Rejected
+                << " where the program says " << term.Kept << ": " << entry.Value;
+            kept = kept || entry.Value.find(term.Kept) != std::string::npos;
+        }
+        EXPECT_TRUE(kept) << "section " << term.Section << " no longer uses " << term.Kept;
+    }
+}
+
 } // namespace
 } // namespace vx30::content
