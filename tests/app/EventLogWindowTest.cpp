@@ -205,6 +205,7 @@ TEST_F(EventLogWindow, DetailsReasonsAndMessagesFollowTheLanguage) {
         EXPECT_EQ(log.EventTable->item(0, 4)->text(), QString::fromUtf8(c.reason));
         EXPECT_EQ(log.EventTable->item(1, 4)->text(), QString::fromUtf8(c.codeDetails));
         EXPECT_EQ(log.QuitButtom->toolTip(), QString::fromUtf8(c.home));
+        SaveForEyes(&log, (std::string("event-log-details-") + c.language + ".png").c_str());
 
         const QString csvPath = folder.File(QString("export-%1.csv").arg(c.language));
         log.SetFileChooser([&](QWidget*, const QString&) { return csvPath; });

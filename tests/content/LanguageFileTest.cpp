@@ -82,6 +82,7 @@ const char* const FixedKeys[] = {
     "EventLog->Column3",
     "EventLog->Column4",
     "EventLog->Column5",
+    "EventLog->ExportProgress",
     "EventLog->NotOpen",
     "EventLog->SetAside",
     "EventLog->Count",
@@ -620,14 +621,9 @@ TEST_F(DeliveredLanguageFile, EachChineseSectionKeepsOneTermPerThing) {
         const char* Rejected;
         const char* Kept;
     } terms[] = {
-        {"1", "故障碼消除", "故障碼解除"},
-        {"1", "次數增加", "發生次數變更"},
-        {"1", "紀錄", "記錄"},
-        {"2", "故障码消除", "故障码解除"},
-        {"2", "次数增加", "发生次数变更"},
-        {"2", "连线", "连接"},
-        {"2", "引擎", "发动机"},
-        {"2", "演示模式", "展示模式"},
+        {"1", "故障碼消除", "故障碼解除"}, {"1", "次數增加", "發生次數變更"}, {"1", "紀錄", "記錄"},
+        {"2", "故障码消除", "故障码解除"}, {"2", "次数增加", "发生次数变更"}, {"2", "连线", "连接"},
+        {"2", "引擎", "发动机"},           {"2", "演示模式", "展示模式"},
     };
     for (const auto& term : terms) {
         const Section* section = FindSection(term.Section);
