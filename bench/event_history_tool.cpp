@@ -85,7 +85,7 @@ int Export(const std::string& path, const std::string& out) {
     auto last = begin;
     Clocked::duration longest{};
     const EventLogExportResult result =
-        ExportEventLogCsv(store, EventQuery{}, itemTexts, 0, out, [&](int64_t) {
+        ExportEventLogCsv(store, EventQuery{}, itemTexts, 0, EventTexts(), out, [&](int64_t) {
             // The window handles its events here: the longest stretch
             // between two calls is the longest it would not answer.
             const auto now = Clocked::now();

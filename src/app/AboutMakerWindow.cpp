@@ -78,7 +78,6 @@ TAboutTervaneCompany::TAboutTervaneCompany(const WindowContext& context, QWidget
     ConnectButtom->setGeometry(354, 482, 76, 76);
     ConnectButtom->setIcon(QPixmap::fromImage(ImageList64x64()[Image64::Home]));
     ConnectButtom->setIconSize(QSize(64, 64));
-    ConnectButtom->setToolTip("Return Home");
     ConnectButtom->setFont(PixelFont("Tahoma", 19));
 
     connect(Image1, &ClickableImage::clicked, this, &TAboutTervaneCompany::Image1Click);
@@ -102,6 +101,7 @@ void TAboutTervaneCompany::FormShow() {
     StaticText1->setText(windowTitle());
     Memo1->appendPlainText(text("AboutTervaneCompany->Memo1", MakerSummary));
     Memo2->appendPlainText(text("AboutTervaneCompany->Memo2", MakerDescription));
+    ConnectButtom->setToolTip(text(ReturnHomeKey, ReturnHomeDefault));
 }
 
 void TAboutTervaneCompany::Image1Click() {

@@ -57,7 +57,6 @@ TAboutVX30Remote::TAboutVX30Remote(const WindowContext& context, QWidget* parent
     ConnectButtom->setGeometry(242, 374, 76, 76);
     ConnectButtom->setIcon(QPixmap::fromImage(ImageList64x64()[Image64::Home]));
     ConnectButtom->setIconSize(QSize(64, 64));
-    ConnectButtom->setToolTip("Return Home");
     ConnectButtom->setFont(PixelFont("Tahoma", 19));
 
     connect(Image1, &ClickableImage::clicked, this, &TAboutVX30Remote::Image1Click);
@@ -83,6 +82,7 @@ void TAboutVX30Remote::FormShow() {
     SetLabelText(Label4,
                  text("AboutVX30Remote->Label4", std::string("WebSide : ") + MakerWebAddressText));
     SetLabelText(Label5, text("AboutVX30Remote->Label5", "CAN Bus Protocol : SAE-J1939"));
+    ConnectButtom->setToolTip(text(ReturnHomeKey, ReturnHomeDefault));
 }
 
 void TAboutVX30Remote::Image1Click() {

@@ -273,7 +273,6 @@ void TDisplayUnitSetting::BuildButtonsAndTimers() {
     ConnectState->setGeometry(156, 423, 41, 49);
     QuitButtom = MakePictureButton(this, "QuitButtom", ImageList64x64()[Image64::Home],
                                    QRect(706, 486, 76, 76), 64);
-    QuitButtom->setToolTip("Return Home");
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -372,6 +371,7 @@ void TDisplayUnitSetting::FormShow() {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
     setWindowTitle(text("DisplayUnitSetting->Caption", "Display and Unit Setting"));
+    QuitButtom->setToolTip(text(ReturnHomeKey, ReturnHomeDefault));
     const struct {
         QGroupBox* group;
         const char* key;

@@ -121,7 +121,6 @@ void TEventLog::BuildTableAndButtons() {
     QuitButtom->setGeometry(ClientWidth - 92, ClientHeight - 92, 76, 76);
     QuitButtom->setIcon(QPixmap::fromImage(ImageList64x64()[Image64::Home]));
     QuitButtom->setIconSize(QSize(64, 64));
-    QuitButtom->setToolTip("Return Home");
 }
 
 void TEventLog::ConnectControls() {
@@ -151,6 +150,7 @@ void TEventLog::FormShow() {
         return QString::fromStdString(LanguageTextIn(content, language, key, builtInDefault));
     };
     setWindowTitle(text("EventLog->Caption", "Event Log"));
+    QuitButtom->setToolTip(text(ReturnHomeKey, ReturnHomeDefault));
     SetLabelText(KindLabel, text("EventLog->KindLabel", "Kind"));
     DateFilter->setText(text("EventLog->DateFilter", "Dates from"));
     SetLabelText(ToLabel, text("EventLog->ToLabel", "to"));
@@ -191,7 +191,7 @@ EventLogFilter TEventLog::Filter() const {
 bool TEventLog::ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString& error) {
     rows.clear();
     if (!store_.Recording()) {
-        error = "The event history is not open.";
+        error = Message("EventLog->NotOpen", "The event history is not open.");
         return false;
     }
     EventQuery query = EventLogQuery(Filter());
@@ -201,9 +201,10 @@ bool TEventLog::ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString&
     if (!status.SetAsidePath.empty()) {
         // Told once this handler has returned, as the main window does: the
         // read may come from showing the window.
-        const QString text = QString("The event history was damaged. It was set aside as\n%1\n"
-                                     "and a new one begun:\n%2")
-                                 .arg(ToQString(status.SetAsidePath), ToQString(store_.Path()));
+        const QString text =
+            Message("EventLog->SetAside", "The event history was damaged. It was set aside "
+                                          "as\\n%1\\nand a new one begun:\\n%2")
+                .arg(ToQString(status.SetAsidePath), ToQString(store_.Path()));
         QTimer::singleShot(0, this,
                            [this, text] { QMessageBox::warning(this, windowTitle(), text); });
     }
@@ -212,9 +213,10 @@ bool TEventLog::ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString&
         return false;
     }
     const ProgramState& state = context_.State();
+    const EventTexts texts(context_.LanguageFile.ReadContentOrEmpty(), state.LanguageIndex);
     rows.reserve(events.size());
     for (const Event& event : events) {
-        rows.push_back(EventLogRowOf(event, state.ItemTexts, state.LanguageIndex));
+        rows.push_back(EventLogRowOf(event, state.ItemTexts, state.LanguageIndex, texts));
     }
     return true;
 }
@@ -240,21 +242,14 @@ void TEventLog::ShowRows() {
             EventTable->setItem(r, column, item);
         }
     }
-    const uint8_t language = context_.LanguageIndex();
     if (!read) {
         CountLabel->setText(error);
     } else if (cut) {
-        CountLabel->setText(
-            QString::fromUtf8(
-                TextForLanguage(language,
-                                "The newest %1 events are shown; Export CSV writes them all.",
-                                "顯示最新的 %1 筆事件；匯出 CSV 寫出全部。",
-                                "显示最新的 %1 条事件；导出 CSV 写出全部。"))
-                .arg(EventLogShownLimit));
+        CountLabel->setText(Message("EventLog->NewestShown",
+                                    "The newest %1 events are shown; Export CSV writes them all.")
+                                .arg(EventLogShownLimit));
     } else {
-        CountLabel->setText(
-            QString::fromUtf8(TextForLanguage(language, "%1 events", "%1 筆事件", "%1 条事件"))
-                .arg(rows.size()));
+        CountLabel->setText(Message("EventLog->Count", "%1 events").arg(rows.size()));
     }
     CountLabel->adjustSize();
 }
@@ -275,16 +270,17 @@ void TEventLog::ExportButtonClick() {
     }
     const EventQuery query = EventLogQuery(Filter());
     const auto damaged = [this](const std::string& setAside) {
-        return QString("The event history was damaged. It was set aside as\n%1\n"
-                       "and a new one begun:\n%2")
+        return Message("EventLog->SetAside", "The event history was damaged. It was set aside "
+                                             "as\\n%1\\nand a new one begun:\\n%2")
             .arg(ToQString(setAside), ToQString(store_.Path()));
     };
     const auto readFailed = [this](const QString& why) {
-        QMessageBox::warning(this, windowTitle(),
-                             QString("The events could not be read:\n%1").arg(why));
+        QMessageBox::warning(
+            this, windowTitle(),
+            Message("EventLog->ReadFailed", "The events could not be read:\\n%1").arg(why));
     };
     if (!store_.Recording()) {
-        readFailed("The event history is not open.");
+        readFailed(Message("EventLog->NotOpen", "The event history is not open."));
         return;
     }
     int64_t total = 0;
@@ -311,8 +307,9 @@ void TEventLog::ExportButtonClick() {
         progress->setValue(0);
     }
     const ProgramState& state = context_.State();
+    const EventTexts texts(context_.LanguageFile.ReadContentOrEmpty(), state.LanguageIndex);
     const EventLogExportResult result = ExportEventLogCsv(
-        store_, query, state.ItemTexts, state.LanguageIndex, path.toStdString(),
+        store_, query, state.ItemTexts, state.LanguageIndex, texts, path.toStdString(),
         [&progress](int64_t written) {
             if (progress == nullptr) {
                 return true;
@@ -335,13 +332,20 @@ void TEventLog::ExportButtonClick() {
         return;
     }
     if (!result.Ok) {
-        QMessageBox::warning(this, windowTitle(),
-                             QString("The events could not be written to\n%1:\n%2")
-                                 .arg(path, ToQString(result.WriteError)));
+        QMessageBox::warning(
+            this, windowTitle(),
+            Message("EventLog->WriteFailed", "The events could not be written to\\n%1:\\n%2")
+                .arg(path, ToQString(result.WriteError)));
         return;
     }
-    QMessageBox::information(this, windowTitle(),
-                             QString("%1 events written to\n%2").arg(result.Written).arg(path));
+    QMessageBox::information(
+        this, windowTitle(),
+        Message("EventLog->Written", "%1 events written to\\n%2").arg(result.Written).arg(path));
+}
+
+QString TEventLog::Message(const char* key, const char* builtInDefault) const {
+    return ToQString(WithLineBreaks(
+        LanguageText(context_.LanguageFile, context_.LanguageIndex(), key, builtInDefault)));
 }
 
 void TEventLog::QuitButtomClick() {

@@ -71,6 +71,9 @@ private:
     // The rows of the filter, up to limit (0: all); false with the reason
     // in error when the store could not be read.
     bool ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString& error);
+    // A message of the language file in the language of the moment, with
+    // its line breaks.
+    QString Message(const char* key, const char* builtInDefault) const;
     // The text of key in the program's language, english when it has none.
     QString Text(const char* key, const char* english) const;
 

@@ -6,6 +6,7 @@
 #include "app/InformationPage.h"
 #include "app/ItemListPage.h"
 #include "app/MeterSheet.h"
+#include "app/QtLanguage.h"
 #include "report/ReportTexts.h"
 #include "views/ItemGrid.h"
 #include "views/LanguageTexts.h"
@@ -30,6 +31,9 @@ void SetLabelText(QLabel* label, const QString& text) {
 } // namespace
 
 void TVX30_Main::ApplyMainTexts() {
+    // Qt's dialogs, buttons and calendars speak the language of the
+    // program's own texts.
+    ApplyQtLanguage(state_.LanguageIndex, programFolder_);
     // The window's own texts come from one read of the file.
     const std::string content = languageFile_.ReadContentOrEmpty();
     const uint8_t language = state_.LanguageIndex;

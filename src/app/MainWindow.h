@@ -196,6 +196,9 @@ private:
     void OpenEventHistory();
     // A warning box about the event history, once the caller has returned.
     void WarnEventHistory(const QString& text);
+    // A message of the language file in the language of the moment, with
+    // its line breaks.
+    QString LanguageMessage(const char* key, const char* builtInDefault) const;
 
     QString programFolder_;
     DocumentOpener openDocument_;

@@ -6,6 +6,7 @@
 #include "link/SnapshotSettings.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "views/LanguageTexts.h"
 #include "views/ParameterSnapshot.h"
 
 #include <QFileDialog>
@@ -26,6 +27,11 @@ QString DefaultSnapshotFileChooser(QWidget* parent, const QString& title, bool s
 
 } // namespace
 
+QString TVX30_Main::LanguageMessage(const char* key, const char* builtInDefault) const {
+    return ToQString(
+        WithLineBreaks(LanguageText(languageFile_, state_.LanguageIndex, key, builtInDefault)));
+}
+
 void TVX30_Main::SaveParametersClick() {
     const SnapshotFileChooser choose =
         chooseSnapshotFile_ ? chooseSnapshotFile_ : DefaultSnapshotFileChooser;
@@ -39,7 +45,8 @@ void TVX30_Main::SaveParametersClick() {
     const FileReplaceResult written = ReplaceFile(path.toStdString(), text.data(), text.size());
     if (!written.Ok) {
         QMessageBox::warning(this, windowTitle(),
-                             QString("The parameters could not be saved to\n%1:\n%2")
+                             LanguageMessage("SaveParameters->Failed",
+                                             "The parameters could not be saved to\\n%1:\\n%2")
                                  .arg(path, ToQString(written.Error)));
     }
 }
@@ -53,18 +60,24 @@ void TVX30_Main::LoadParametersClick() {
     }
     std::string text;
     const FileReadResult read = ReadWholeFile(path.toStdString(), SnapshotSizeCap, text);
-    std::string error = read.Status == FileReadStatus::Missing ? "no such file" : read.Error;
+    std::string error = read.Status == FileReadStatus::Missing
+                            ? LanguageText(languageFile_, state_.LanguageIndex,
+                                           "LoadParameters->NoFile", "no such file")
+                            : read.Error;
     ParameterSnapshot snapshot;
     if (read.Status != FileReadStatus::Ok || !ReadParameterSnapshot(text, snapshot, error)) {
         QMessageBox::warning(this, windowTitle(),
-                             QString("The parameters could not be loaded from\n%1:\n%2")
+                             LanguageMessage("LoadParameters->Failed",
+                                             "The parameters could not be loaded from\\n%1:\\n%2")
                                  .arg(path, ToQString(error)));
         return;
     }
     if (!SettingsFromSnapshot(snapshot, SnapshotModelOf(state_.Identity.BarcodeNo), state_.Settings,
                               error)) {
         QMessageBox::warning(this, windowTitle(),
-                             QString("The snapshot in\n%1\nis refused: %2\nNothing was changed.")
+                             LanguageMessage("LoadParameters->Refused",
+                                             "The snapshot in\\n%1\\nis refused: "
+                                             "%2\\nNothing was changed.")
                                  .arg(path, ToQString(error)));
         return;
     }

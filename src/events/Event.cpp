@@ -35,6 +35,13 @@ Event LinkDownEvent(const EventTime& time, const std::string& barCode, const std
     return event;
 }
 
+Event LinkDownEvent(const EventTime& time, const std::string& barCode, const std::string& reason,
+                    const LinkStopCause& cause) {
+    Event event = LinkDownEvent(time, barCode, reason);
+    event.Cause = cause;
+    return event;
+}
+
 Event ParameterWriteEvent(const EventTime& time, const std::string& barCode,
                           std::vector<ParameterChange> parameters, ActionOutcome outcome) {
     Event event = Stamped(EventKind::ParameterWrite, time, barCode);

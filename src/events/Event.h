@@ -2,6 +2,7 @@
 
 #include "events/EventKind.h"
 #include "events/EventTime.h"
+#include "events/LinkStopCause.h"
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,7 @@ struct Event {
     std::string Firmware;                             // link-up
     std::string Text;                                 // link-down: the reason; program and gateway
                                                       // start and stop: an optional note
+    LinkStopCause Cause;                              // link-down: the reason as data
     std::vector<ParameterChange> Parameters;          // parameter-write
     int32_t Blocks = 0;                               // picture kinds: blocks moved, 0..160
     ActionOutcome Outcome = ActionOutcome::Succeeded; // parameter-write, picture kinds
@@ -63,6 +65,9 @@ Event TroubleCodeEvent(EventKind kind, const EventTime& time, const std::string&
                        const TroubleCodeFields& code);
 Event LinkUpEvent(const EventTime& time, const std::string& barCode, const std::string& firmware);
 Event LinkDownEvent(const EventTime& time, const std::string& barCode, const std::string& reason);
+// The same with the reason's cause, which front ends word in their language.
+Event LinkDownEvent(const EventTime& time, const std::string& barCode, const std::string& reason,
+                    const LinkStopCause& cause);
 Event ParameterWriteEvent(const EventTime& time, const std::string& barCode,
                           std::vector<ParameterChange> parameters, ActionOutcome outcome);
 Event PictureEvent(EventKind kind, const EventTime& time, const std::string& barCode,

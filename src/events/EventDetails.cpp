@@ -61,6 +61,32 @@ std::vector<ParameterChange> ParametersOf(const Json& object) {
     return parameters;
 }
 
+LinkStopCause LinkStopCauseOf(const Json& object) {
+    LinkStopCause cause;
+    cause.Kind = LinkStopKindFromName(TextOf(object, "cause"));
+    cause.Reply = LinkReplyFromName(TextOf(object, "reply"));
+    cause.State = NumberOf<int32_t>(object, "state", 0);
+    cause.Port = TextOf(object, "port");
+    cause.PortError = TextOf(object, "port_error");
+    const auto missing = object.find("missing");
+    if (missing != object.end() && missing->is_array()) {
+        for (const Json& number : *missing) {
+            if (number.is_number_unsigned() &&
+                number.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
+                cause.Missing.push_back(number.get<uint32_t>());
+            }
+        }
+    }
+    // A list cause without its list (edited by hand) has nothing to name:
+    // the reason's own text says more.
+    const bool listCause =
+        cause.Kind == LinkStopKind::MissingItems || cause.Kind == LinkStopKind::MissingParameters;
+    if (listCause && (cause.Missing.empty() || cause.Reply == LinkReply::None)) {
+        cause = LinkStopCause();
+    }
+    return cause;
+}
+
 } // namespace
 
 std::string EventDetailsJson(const Event& event) {
@@ -113,6 +139,7 @@ void ReadEventDetails(const std::string& details, Event& event) {
         break;
     case EventKind::LinkDown:
         event.Text = TextOf(object, "reason");
+        event.Cause = LinkStopCauseOf(object);
         break;
     case EventKind::ParameterWrite:
         event.Outcome = OutcomeOf(object);

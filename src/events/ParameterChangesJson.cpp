@@ -2,6 +2,35 @@
 
 namespace vx30 {
 
+namespace {
+
+// Only what the cause's kind uses, so that a link-down read by an older
+// program or a person stays as short as before.
+void AddLinkStopCause(const LinkStopCause& cause, nlohmann::ordered_json& object) {
+    if (cause.Kind == LinkStopKind::Text) {
+        return;
+    }
+    object["cause"] = std::string(LinkStopKindName(cause.Kind));
+    switch (cause.Kind) {
+    case LinkStopKind::InState:
+        object["state"] = cause.State;
+        break;
+    case LinkStopKind::MissingItems:
+    case LinkStopKind::MissingParameters:
+        object["reply"] = std::string(LinkReplyName(cause.Reply));
+        object["missing"] = cause.Missing;
+        break;
+    case LinkStopKind::PortGone:
+        object["port"] = cause.Port;
+        object["port_error"] = cause.PortError;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 nlohmann::ordered_json ParameterChangesJson(const std::vector<ParameterChange>& parameters) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ParameterChange& change : parameters) {
@@ -24,6 +53,7 @@ void AddActionFields(const Event& event, nlohmann::ordered_json& object) {
         break;
     case EventKind::LinkDown:
         object["reason"] = event.Text;
+        AddLinkStopCause(event.Cause, object);
         break;
     case EventKind::ParameterWrite:
         object["outcome"] = outcome;

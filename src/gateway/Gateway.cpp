@@ -60,10 +60,11 @@ int32_t SaveOffset(const GatewaySaving& saving, size_t index, size_t count) {
 
 Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandContext& context,
                  const std::string& tracePath)
-    : options_(std::move(options)), saving_(saving), context_(context), start_(SteadyClock::now()),
-      trace_(tracePath), statusTopic_(GatewayStatusTopic(options_.GatewayId)),
-      feed_(store_, EventConsumer), events_(feed_), random_(std::random_device{}()),
-      client_(options_.Mqtt, *this) {
+    : options_(std::move(options)),
+      eventTexts_(options_.Language.File.ReadContentOrEmpty(), options_.Language.LanguageIndex),
+      saving_(saving), context_(context), start_(SteadyClock::now()), trace_(tracePath),
+      statusTopic_(GatewayStatusTopic(options_.GatewayId)), feed_(store_, EventConsumer),
+      events_(feed_), random_(std::random_device{}()), client_(options_.Mqtt, *this) {
     discovery_.Prefix = options_.DiscoveryPrefix;
     discovery_.GatewayId = options_.GatewayId;
     discovery_.Text = [this](std::string_view key, std::string_view english) {
@@ -508,7 +509,7 @@ void Gateway::PumpEvents() {
         // Every session holds the same item names, in the chosen language.
         const std::string payload =
             GatewayEventPayload(event.Payload, name, sessions_.front()->State().ItemTexts,
-                                options_.Language.LanguageIndex);
+                                options_.Language.LanguageIndex, eventTexts_);
         return client_.Publish(topic, payload, 1, false);
     });
     if (feed_.Problem() != feedProblem_) {

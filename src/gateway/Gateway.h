@@ -10,6 +10,7 @@
 #include "gateway/HomeAssistantStates.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
+#include "session/EventTexts.h"
 #include "tool/CommandContext.h"
 #include "tool/JsonText.h"
 
@@ -98,6 +99,8 @@ private:
     void Shutdown();
 
     GatewayOptions options_;
+    // The words of published events, read once in the chosen language.
+    EventTexts eventTexts_;
     GatewaySaving saving_;
     const tool::CommandContext& context_;
     std::chrono::steady_clock::time_point start_;

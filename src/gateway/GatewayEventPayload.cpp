@@ -1,6 +1,9 @@
 #include "gateway/GatewayEventPayload.h"
 
+#include "events/EventDetails.h"
+#include "events/EventKind.h"
 #include "protocol/FmiText.h"
+#include "session/LinkStopReason.h"
 #include "tool/JsonText.h"
 
 namespace vx30::gateway {
@@ -8,7 +11,8 @@ namespace vx30::gateway {
 using namespace tool;
 
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
-                                const ItemTextGrid& itemTexts, uint8_t languageIndex) {
+                                const ItemTextGrid& itemTexts, uint8_t languageIndex,
+                                const EventTexts& eventTexts) {
     JsonDocument event = JsonDocument::parse(eventJson, nullptr, false);
     if (event.is_discarded() || !event.is_object()) {
         return eventJson;
@@ -22,6 +26,16 @@ std::string GatewayEventPayload(const std::string& eventJson, const std::string&
         record.Fmi = static_cast<uint8_t>(fmi->get<uint32_t>());
         event["spn_text"] = AdtcSpnLine(record, itemTexts);
         event["fmi_text"] = FmiText(record.Fmi, languageIndex);
+    }
+    const auto kind = event.find("kind");
+    if (kind != event.end() && kind->is_string() &&
+        kind->get<std::string>() == EventKindName(EventKind::LinkDown)) {
+        // The history's reader knows the cause's fields; the event's JSON
+        // carries them under the same names as its details column.
+        Event linkDown;
+        linkDown.Kind = EventKind::LinkDown;
+        ReadEventDetails(eventJson, linkDown);
+        event["reason_text"] = LinkStopText(linkDown.Cause, linkDown.Text, eventTexts, itemTexts);
     }
     if (!name.empty()) {
         event["controller"] = name;

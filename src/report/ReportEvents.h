@@ -1,5 +1,6 @@
 #pragma once
 
+#include "events/LinkStopCause.h"
 #include "platform/Clock.h"
 
 #include <cstddef>
@@ -38,6 +39,9 @@ struct ReportEvent {
     // Anything else the history holds, for a person: why the link went
     // down, which parameters were written and to what.
     std::string Detail;
+    // A link-down's cause, which the report words in its language; of kind
+    // Text when there is only Detail.
+    LinkStopCause Cause;
 };
 
 // The newest events, at most limit, of one controller (by its bar code)

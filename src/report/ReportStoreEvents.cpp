@@ -75,6 +75,7 @@ ReportEvent ReportEventOf(const Event& event) {
         break;
     case EventKind::LinkDown:
         shown.Detail = event.Text;
+        shown.Cause = event.Cause;
         break;
     case EventKind::ParameterWrite:
         shown.Detail = ParametersText(event.Parameters);

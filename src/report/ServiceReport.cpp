@@ -9,6 +9,7 @@
 #include "protocol/LiveTableOps.h"
 #include "report/ReportCurves.h"
 #include "report/ReportMeter.h"
+#include "session/LinkStopReason.h"
 #include "session/ProgramState.h"
 #include "views/ItemGrid.h"
 #include "views/NumberText.h"
@@ -173,7 +174,7 @@ bool IsCodeEvent(ReportEventKind kind) {
 }
 
 ReportEventRow EventRow(const ReportEvent& event, const ServiceReport& report,
-                        const ItemTextGrid& items) {
+                        const EventTexts& eventTexts, const ItemTextGrid& items) {
     ReportEventRow row;
     row.Time = ReportTimeText(event.Time);
     row.Kind = EventKindText(event.Kind, report.Texts);
@@ -188,8 +189,11 @@ ReportEventRow EventRow(const ReportEvent& event, const ServiceReport& report,
     if (!event.Firmware.empty()) {
         lines.push_back(report.Texts[ReportText::Firmware] + " " + Shown(event.Firmware));
     }
-    if (!event.Detail.empty()) {
-        lines.push_back(OneLine(event.Detail));
+    const std::string detail = event.Kind == ReportEventKind::LinkDown
+                                   ? LinkStopText(event.Cause, event.Detail, eventTexts, items)
+                                   : event.Detail;
+    if (!detail.empty()) {
+        lines.push_back(OneLine(detail));
     }
     if (event.Failed) {
         lines.push_back(report.Texts[ReportText::EventWriteFailed]);
@@ -218,9 +222,10 @@ void FillEvents(ServiceReport& report, const ProgramState& state, const ReportIn
             section.OlderLeftOut = true;
             events.resize(ReportEventsShown);
         }
+        const EventTexts eventTexts(inputs.LanguageContent, report.LanguageIndex);
         // Newest first from the history; a report reads as it happened.
         for (auto event = events.rbegin(); event != events.rend(); ++event) {
-            section.Rows.push_back(EventRow(*event, report, state.ItemTexts));
+            section.Rows.push_back(EventRow(*event, report, eventTexts, state.ItemTexts));
         }
     }
     report.Events = std::move(section);

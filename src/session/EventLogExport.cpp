@@ -17,7 +17,7 @@ constexpr size_t PieceSize = 64 * 1024;
 
 EventLogExportResult ExportEventLogCsv(EventStore& store, EventQuery query,
                                        const ItemTextGrid& itemTexts, uint8_t language,
-                                       const std::string& path,
+                                       const EventTexts& texts, const std::string& path,
                                        const EventLogExportProgress& progress, int64_t pageSize) {
     EventLogExportResult result;
     query.Limit = pageSize > 0 ? pageSize : EventLogExportPageSize;
@@ -37,7 +37,7 @@ EventLogExportResult ExportEventLogCsv(EventStore& store, EventQuery query,
                 return false;
             }
             for (const Event& event : events) {
-                AppendEventLogCsvRow(out, EventLogRowOf(event, itemTexts, language));
+                AppendEventLogCsvRow(out, EventLogRowOf(event, itemTexts, language, texts));
                 if (out.size() >= PieceSize) {
                     if (!write(out.data(), out.size())) {
                         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/EventQuery.h"
+#include "session/EventTexts.h"
 #include "views/ItemTexts.h"
 
 #include <cstdint>
@@ -30,14 +31,14 @@ struct EventLogExportResult {
 using EventLogExportProgress = std::function<bool(int64_t written)>;
 
 // Writes the events of query as the Event Log's CSV (EventLogCsvHeading
-// and a row each, texts in language) to path, replaced atomically. The
+// and a row each, texts in language, the details worded by texts) to path, replaced atomically. The
 // events are read a page at a time and written as they come, so memory
 // stays flat whatever the number of events. A store that cannot be read,
 // or is found damaged on the way, leaves path as it was: a CSV with part
 // of the history would pass for all of it.
 EventLogExportResult ExportEventLogCsv(EventStore& store, EventQuery query,
                                        const ItemTextGrid& itemTexts, uint8_t language,
-                                       const std::string& path,
+                                       const EventTexts& texts, const std::string& path,
                                        const EventLogExportProgress& progress,
                                        int64_t pageSize = EventLogExportPageSize);
 

@@ -1,8 +1,8 @@
 #include "session/EventLogRows.h"
 
-#include "events/EventFields.h"
 #include "events/EventKind.h"
 #include "events/EventTime.h"
+#include "session/EventDetailsShown.h"
 #include "views/AdtcTexts.h"
 #include "views/CsvFields.h"
 #include "views/LanguageTexts.h"
@@ -24,10 +24,10 @@ struct KindTexts {
 
 const KindTexts KindTextTable[] = {
     {EventKind::CodeAppeared, "Code appeared", "故障碼出現", "故障码出现"},
-    {EventKind::CodeCleared, "Code cleared", "故障碼消除", "故障码消除"},
-    {EventKind::CodeCountChanged, "Code count changed", "故障碼次數變更", "故障码次数变更"},
-    {EventKind::LinkUp, "Link up", "連線建立", "连线建立"},
-    {EventKind::LinkDown, "Link down", "連線中斷", "连线中断"},
+    {EventKind::CodeCleared, "Code cleared", "故障碼解除", "故障码解除"},
+    {EventKind::CodeCountChanged, "Code count changed", "故障碼發生次數變更", "故障码发生次数变更"},
+    {EventKind::LinkUp, "Link up", "連線建立", "连接建立"},
+    {EventKind::LinkDown, "Link down", "連線中斷", "连接中断"},
     {EventKind::ParameterWrite, "Parameter write", "參數寫入", "参数写入"},
     {EventKind::PictureUpload, "Picture upload", "圖片上傳", "图片上传"},
     {EventKind::PictureDownload, "Picture download", "圖片下載", "图片下载"},
@@ -37,23 +37,6 @@ const KindTexts KindTextTable[] = {
     {EventKind::GatewayStart, "Gateway start", "閘道啟動", "网关启动"},
     {EventKind::GatewayStop, "Gateway stop", "閘道停止", "网关停止"},
 };
-
-// The details without SPN and FMI, which have columns of their own.
-std::string DetailsWithoutCode(const Event& event) {
-    std::string text;
-    for (const EventField& field : EventFieldsOf(event)) {
-        if (field.Name == "spn" || field.Name == "fmi") {
-            continue;
-        }
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text.append(field.Name.data(), field.Name.size());
-        text += ' ';
-        text += field.Value;
-    }
-    return text;
-}
 
 } // namespace
 
@@ -66,7 +49,8 @@ std::string EventKindText(EventKind kind, uint8_t language) {
     return std::string(EventKindName(kind));
 }
 
-EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language) {
+EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language,
+                          const EventTexts& texts) {
     EventLogRow row;
     row.Id = event.Id;
     row.Time = EventTimeText(event.Time);
@@ -88,7 +72,7 @@ EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uin
         row.SpnText = AdtcSpnLine(record, itemTexts);
         row.FmiText = AdtcFmiLine(record, language);
     }
-    row.Details = DetailsWithoutCode(event);
+    row.Details = EventDetailsShown(event, texts, itemTexts);
     return row;
 }
 

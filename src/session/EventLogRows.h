@@ -2,6 +2,7 @@
 
 #include "events/Event.h"
 #include "events/EventQuery.h"
+#include "session/EventTexts.h"
 #include "views/ItemTexts.h"
 
 #include <cstdint>
@@ -32,8 +33,10 @@ struct EventLogRow {
 std::string EventKindText(EventKind kind, uint8_t language);
 
 // The row of event. SPN names come from itemTexts, the item list in the
-// language of the moment, so an old event reads in today's language.
-EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language);
+// language of the moment, and the details' words from texts, read from the
+// language file in that language, so an old event reads in today's language.
+EventLogRow EventLogRowOf(const Event& event, const ItemTextGrid& itemTexts, uint8_t language,
+                          const EventTexts& texts);
 
 // The SPN and FMI column of the window: "110 - Engine Coolant Temperature /
 // FMI=0 ..."; empty for the kinds without a code.

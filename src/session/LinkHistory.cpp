@@ -84,6 +84,11 @@ void LinkHistory::PollingBegan(const ProgramState& state) {
 }
 
 void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason) {
+    LinkStopped(state, reason, LinkStopCause());
+}
+
+void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason,
+                              const LinkStopCause& cause) {
     if (write_.Running) {
         EndParameterWrite(state);
     }
@@ -91,7 +96,7 @@ void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reas
         return;
     }
     linkUp_ = false;
-    RecordOfLink(LinkDownEvent(CurrentEventTime(), barCode_, reason));
+    RecordOfLink(LinkDownEvent(CurrentEventTime(), barCode_, reason, cause));
 }
 
 bool LinkHistory::CodeRead::Same(const LiveTables& tables) const {

@@ -42,6 +42,10 @@ public:
     // The link stopped: a parameter write that was running ends, then link
     // down with reason, when the link had been up.
     void LinkStopped(const ProgramState& state, const std::string& reason);
+    // The same with the reason's cause, which front ends word in their
+    // own language.
+    void LinkStopped(const ProgramState& state, const std::string& reason,
+                     const LinkStopCause& cause);
     // The poll cycle is through with the trouble-code records: when the
     // read is complete, the next cycle found the same records and record
     // count, and they differ from the last read recorded, the changes

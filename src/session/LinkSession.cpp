@@ -225,7 +225,18 @@ void LinkSession::PollingBegins() {
 
 void LinkSession::LinkStopped() {
     if (history_.Store() != nullptr) {
-        history_.LinkStopped(*state_, PortLost() ? PortLossText() : LinkStopReason(*state_));
+        LinkStopCause cause = LinkStopCauseOf(*state_);
+        std::string reason = LinkStopReason(*state_);
+        if (PortLost()) {
+            reason = PortLossText();
+            // A connection that never came up is told as its open failure,
+            // which has no cause of its own: its text stands.
+            const LinkStopCause gone = PortGoneCause(port_.PortName(), port_.ErrorText());
+            const bool wordedAsGone =
+                reason == LinkStopText(gone, std::string(), EventTexts(), state_->ItemTexts);
+            cause = wordedAsGone ? gone : LinkStopCause();
+        }
+        history_.LinkStopped(*state_, reason, cause);
     }
     lastStopSave_ = DisarmRecording(*state_);
     events_->RecordingDisarmed(lastStopSave_);

@@ -4,6 +4,7 @@
 #include "protocol/ItemRowTable.h"
 #include "protocol/ProtocolConstants.h"
 #include "views/ItemGrid.h"
+#include "views/LanguageTexts.h"
 
 #include <vector>
 
@@ -15,122 +16,202 @@ namespace {
 // deeper problem than a missing sensor.
 constexpr size_t MostNamed = 5;
 
-std::string StateText(LinkState CommunicationState) {
-    switch (CommunicationState) {
-    case LinkState::ConnectFailed:
-        return "the controller did not answer the echo handshake";
-    case LinkState::IdentityFailed:
-        return "the controller did not deliver its 32 parameters";
-    case LinkState::PollFailed:
-        return "the controller stopped answering";
-    case LinkState::Closed:
-        return "the link is closed";
+// What an item reply left out, when it came at all.
+template <typename Entry, size_t N>
+LinkStopCause MissingItems(const Entry (&entries)[N], const uint16_t* spns, int32_t count,
+                           LinkReply reply) {
+    LinkStopCause cause;
+    bool answered = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (entries[i].valid) {
+            answered = true;
+        } else {
+            cause.Missing.push_back(spns[i]);
+        }
+    }
+    if (answered && !cause.Missing.empty()) {
+        cause.Kind = LinkStopKind::MissingItems;
+        cause.Reply = reply;
+    }
+    return cause;
+}
+
+// What a parameter reply left out, when it came at all.
+LinkStopCause MissingParameters(const ProgramState& state, const uint8_t* ids, int32_t count,
+                                LinkReply reply) {
+    LinkStopCause cause;
+    bool answered = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (state.ParameterList[ids[i] - 1].valid) {
+            answered = true;
+        } else {
+            cause.Missing.push_back(ids[i]);
+        }
+    }
+    if (answered && !cause.Missing.empty()) {
+        cause.Kind = LinkStopKind::MissingParameters;
+        cause.Reply = reply;
+    }
+    return cause;
+}
+
+LinkStopCause MissingCause(const ProgramState& state) {
+    if (state.CommunicationState == LinkState::IdentityFailed) {
+        return MissingParameters(state, IdentityParameterIds, IdentityParameterCount,
+                                 LinkReply::AllParameters);
+    }
+    if (state.CommunicationState != LinkState::PollFailed) {
+        return {};
+    }
+    switch (state.CommunicationStep) {
+    case PollStep::Parameters:
+        return MissingParameters(state, PollParameterIds, PollParameterCount,
+                                 LinkReply::Parameters);
+    case PollStep::ByteItems:
+        return MissingItems(state.J1939ByteItems, ByteItemSpns, ByteItemCount,
+                            LinkReply::ByteItems);
+    case PollStep::WordItems:
+        return MissingItems(state.J1939WordItems, WordItemSpns, WordItemCount,
+                            LinkReply::WordItems);
+    case PollStep::DWordItems:
+        return MissingItems(state.J1939DWordItems, DWordItemSpns, DWordItemCount,
+                            LinkReply::DWordItems);
     default:
-        return "the link is in state " + std::to_string(StepNumber(CommunicationState));
+        return {};
     }
 }
 
+LinkStopCause StateCause(LinkState CommunicationState) {
+    LinkStopCause cause;
+    switch (CommunicationState) {
+    case LinkState::ConnectFailed:
+        cause.Kind = LinkStopKind::EchoUnanswered;
+        break;
+    case LinkState::IdentityFailed:
+        cause.Kind = LinkStopKind::ParametersUndelivered;
+        break;
+    case LinkState::PollFailed:
+        cause.Kind = LinkStopKind::StoppedAnswering;
+        break;
+    case LinkState::Closed:
+        cause.Kind = LinkStopKind::Closed;
+        break;
+    default:
+        cause.Kind = LinkStopKind::InState;
+        cause.State = StepNumber(CommunicationState);
+        break;
+    }
+    return cause;
+}
+
 // "a, b and c", or the first MostNamed and how many more.
-std::string ListText(const std::vector<std::string>& names) {
-    std::string text;
+std::string ListText(const std::vector<std::string>& names, const EventTexts& texts) {
     const size_t shown = names.size() > MostNamed ? MostNamed : names.size();
+    std::string text;
     for (size_t i = 0; i < shown; ++i) {
-        if (i > 0) {
-            text += i + 1 == names.size() ? " and " : ", ";
+        if (i == 0) {
+            text = names[i];
+        } else if (i + 1 == names.size()) {
+            text = FilledText(texts[EventText::ListLast], {text, names[i]});
+        } else {
+            text = FilledText(texts[EventText::ListJoin], {text, names[i]});
         }
-        text += names[i];
     }
     if (shown < names.size()) {
-        text += " and " + std::to_string(names.size() - shown) + " more";
+        text = FilledText(texts[EventText::ListMore], {text, std::to_string(names.size() - shown)});
     }
     return text;
 }
 
 // "110 (Engine Coolant Temperature)": the item list's name without the SPN
 // it starts with; the bare number for an SPN the list does not show.
-std::string SpnText(const ProgramState& state, uint16_t spn) {
+std::string SpnText(uint32_t spn, const EventTexts& texts, const ItemTextGrid& items) {
     std::string text = std::to_string(spn);
-    const int row = SpnToRow(spn);
+    const int row = spn <= 0xFFFF ? SpnToRow(static_cast<uint16_t>(spn)) : NoItemRow;
     if (row == NoItemRow) {
         return text;
     }
-    std::string name = state.ItemTexts.Cells[row][ItemNameColumn];
+    std::string name = items.Cells[row][ItemNameColumn];
     const std::string prefix = text + " - ";
     if (name.rfind(prefix, 0) == 0) {
         name.erase(0, prefix.size());
     }
-    return name.empty() ? text : text + " (" + name + ")";
+    return name.empty() ? text : FilledText(texts[EventText::SpnNamed], {text, name});
 }
 
-// What an item reply left out, when it came at all.
-template <typename Entry, size_t N>
-std::string MissingItems(const ProgramState& state, const Entry (&entries)[N], const uint16_t* spns,
-                         int32_t count, const char* reply) {
-    std::vector<std::string> missing;
-    bool answered = false;
-    for (int32_t i = 0; i < count; ++i) {
-        if (entries[i].valid) {
-            answered = true;
-        } else {
-            missing.push_back(SpnText(state, spns[i]));
-        }
+EventText ReplyText(LinkReply reply) {
+    switch (reply) {
+    case LinkReply::AllParameters:
+        return EventText::ReplyAllParameters;
+    case LinkReply::Parameters:
+        return EventText::ReplyParameters;
+    case LinkReply::ByteItems:
+        return EventText::ReplyByteItems;
+    case LinkReply::WordItems:
+        return EventText::ReplyWordItems;
+    case LinkReply::DWordItems:
+    case LinkReply::None:
+        break;
     }
-    if (!answered || missing.empty()) {
-        return std::string();
-    }
-    return std::string("the controller answered without SPN") + (missing.size() > 1 ? "s " : " ") +
-           ListText(missing) + " in its " + reply;
+    return EventText::ReplyDWordItems;
 }
 
-// What a parameter reply left out, when it came at all.
-std::string MissingParameters(const ProgramState& state, const uint8_t* ids, int32_t count,
-                              const char* reply) {
-    std::vector<std::string> missing;
-    bool answered = false;
-    for (int32_t i = 0; i < count; ++i) {
-        if (state.ParameterList[ids[i] - 1].valid) {
-            answered = true;
-        } else {
-            missing.push_back(std::to_string(ids[i]));
-        }
+std::string MissingText(const LinkStopCause& cause, const EventTexts& texts,
+                        const ItemTextGrid& items) {
+    const bool spns = cause.Kind == LinkStopKind::MissingItems;
+    std::vector<std::string> names;
+    for (const uint32_t number : cause.Missing) {
+        names.push_back(spns ? SpnText(number, texts, items) : std::to_string(number));
     }
-    if (!answered || missing.empty()) {
-        return std::string();
-    }
-    return std::string("the controller answered without parameter") +
-           (missing.size() > 1 ? "s " : " ") + ListText(missing) + " in its " + reply;
-}
-
-std::string MissingText(const ProgramState& state) {
-    if (state.CommunicationState == LinkState::IdentityFailed) {
-        return MissingParameters(state, IdentityParameterIds, IdentityParameterCount,
-                                 "reply to the request for all 32 parameters");
-    }
-    if (state.CommunicationState != LinkState::PollFailed) {
-        return std::string();
-    }
-    switch (state.CommunicationStep) {
-    case PollStep::Parameters:
-        return MissingParameters(state, PollParameterIds, PollParameterCount, "parameter reply");
-    case PollStep::ByteItems:
-        return MissingItems(state, state.J1939ByteItems, ByteItemSpns, ByteItemCount,
-                            "byte-item reply");
-    case PollStep::WordItems:
-        return MissingItems(state, state.J1939WordItems, WordItemSpns, WordItemCount,
-                            "word-item reply");
-    case PollStep::DWordItems:
-        return MissingItems(state, state.J1939DWordItems, DWordItemSpns, DWordItemCount,
-                            "double-word-item reply");
-    default:
-        return std::string();
-    }
+    const bool one = names.size() == 1;
+    const EventText pattern =
+        spns ? (one ? EventText::ReasonMissingSpn : EventText::ReasonMissingSpns)
+             : (one ? EventText::ReasonMissingParameter : EventText::ReasonMissingParameters);
+    return FilledText(texts[pattern], {ListText(names, texts), texts[ReplyText(cause.Reply)]});
 }
 
 } // namespace
 
+LinkStopCause LinkStopCauseOf(const ProgramState& state) {
+    LinkStopCause missing = MissingCause(state);
+    return missing.Kind != LinkStopKind::Text ? missing : StateCause(state.CommunicationState);
+}
+
+LinkStopCause PortGoneCause(const std::string& port, const std::string& portError) {
+    LinkStopCause cause;
+    cause.Kind = LinkStopKind::PortGone;
+    cause.Port = port;
+    cause.PortError = portError;
+    return cause;
+}
+
+std::string LinkStopText(const LinkStopCause& cause, const std::string& reason,
+                         const EventTexts& texts, const ItemTextGrid& items) {
+    switch (cause.Kind) {
+    case LinkStopKind::Text:
+        return reason;
+    case LinkStopKind::EchoUnanswered:
+        return texts[EventText::ReasonEcho];
+    case LinkStopKind::ParametersUndelivered:
+        return texts[EventText::ReasonIdentity];
+    case LinkStopKind::StoppedAnswering:
+        return texts[EventText::ReasonSilent];
+    case LinkStopKind::Closed:
+        return texts[EventText::ReasonClosed];
+    case LinkStopKind::InState:
+        return FilledText(texts[EventText::ReasonState], {std::to_string(cause.State)});
+    case LinkStopKind::MissingItems:
+    case LinkStopKind::MissingParameters:
+        return MissingText(cause, texts, items);
+    case LinkStopKind::PortGone:
+        return FilledText(texts[EventText::ReasonPortGone], {cause.Port, cause.PortError});
+    }
+    return reason;
+}
+
 std::string LinkStopReason(const ProgramState& state) {
-    const std::string missing = MissingText(state);
-    return missing.empty() ? StateText(state.CommunicationState) : missing;
+    static const EventTexts english;
+    return LinkStopText(LinkStopCauseOf(state), std::string(), english, state.ItemTexts);
 }
 
 } // namespace vx30

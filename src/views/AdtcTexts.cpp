@@ -28,7 +28,7 @@ std::string OccurrenceLabel(uint8_t LanguageIndex) {
 }
 
 std::string HoursLabel(uint8_t LanguageIndex) {
-    return TextForLanguage(LanguageIndex, "Engine Hour=", "引擎小時=", "引擎小时=");
+    return TextForLanguage(LanguageIndex, "Engine Hour=", "引擎小時=", "发动机小时=");
 }
 
 } // namespace

@@ -21,6 +21,39 @@ std::string LanguageTextIn(std::string_view content, uint8_t LanguageIndex, std:
     return IniLookup(content, LanguageSection(LanguageIndex), key, builtInDefault);
 }
 
+std::string FilledText(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text;
+    text.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto number = static_cast<size_t>(pattern[i + 1] - '1');
+            if (number < values.size()) {
+                const std::string_view value = *(values.begin() + number);
+                text.append(value.data(), value.size());
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
+std::string WithLineBreaks(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            lines += '\n';
+            ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
 const char* TextForLanguage(uint8_t LanguageIndex, const char* english, const char* traditional,
                             const char* simplified) {
     switch (LanguageIndex) {

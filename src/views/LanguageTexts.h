@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,21 @@ std::string LanguageText(const IniFile& LanguageFile, uint8_t LanguageIndex, std
 // readers of many keys at once.
 std::string LanguageTextIn(std::string_view content, uint8_t LanguageIndex, std::string_view key,
                            std::string_view builtInDefault);
+
+// pattern with %1 to %9 replaced by values[0] to values[8], in one pass: a
+// value that itself holds "%2" (a port name, a file name) stays as it is.
+// A number without a value, or any other "%", stays too.
+std::string FilledText(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// A message of the language file with each two-character "\n" made a line
+// break: a value of the file is one line, and a long message reads better
+// with a file name on a line of its own.
+std::string WithLineBreaks(std::string_view text);
+
+// The tool tip of the home button that closes a window, one text for every
+// window that has one.
+inline constexpr const char* ReturnHomeKey = "ReturnHome->Hint";
+inline constexpr const char* ReturnHomeDefault = "Return Home";
 
 // A text built into the program in three languages: 1 picks Traditional
 // Chinese, 2 Simplified Chinese, every other index English.

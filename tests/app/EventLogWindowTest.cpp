@@ -156,11 +156,74 @@ TEST_F(EventLogWindow, FollowsTheProgramsLanguage) {
     Start("1");
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("事件記錄"));
     EXPECT_EQ(window->EventTable->horizontalHeaderItem(0)->text(), QString::fromUtf8("時間"));
-    EXPECT_EQ(Column(1)[0], QString::fromUtf8("故障碼消除"));
+    EXPECT_EQ(Column(1)[0], QString::fromUtf8("故障碼解除"));
     EXPECT_TRUE(Column(3)[0].endsWith(QString::fromUtf8("FMI=0 數值高於正常 - 高等嚴重層級")))
         << Column(3)[0].toStdString();
     EXPECT_EQ(window->KindFilter->itemText(0), QString::fromUtf8("全部種類"));
     EXPECT_EQ(window->CountLabel->text(), QString::fromUtf8("6 筆事件"));
+    EXPECT_EQ(window->QuitButtom->toolTip(), QString::fromUtf8("返回主畫面"));
+}
+
+// Every word of the details, the link-down reasons and the messages comes
+// from the language file's section of the language.
+TEST_F(EventLogWindow, DetailsReasonsAndMessagesFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* codeDetails;
+        const char* reason;
+        const char* written;
+        const char* home;
+    } cases[] = {
+        {"0", "lamps amber, occurrences 1, engine-hours 61.7",
+         "reason the controller answered without parameter 29 in its parameter reply",
+         "2 events written to\n", "Return Home"},
+        {"1", "指示燈：黃色警告，發生次數：1，引擎小時：61.7", "原因：控制器的參數回覆缺少參數 29",
+         "已將 2 筆事件寫入\n", "返回主畫面"},
+        {"2", "指示灯：黄色警告，发生次数：1，发动机小时：61.7",
+         "原因：控制器的参数回复缺少参数 29", "已将 2 条事件写入\n", "返回主界面"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        folder.WriteSettings(c.language);
+        folder.CopyDeliveredLanguageFile();
+        main = &folder.Start().Main();
+        const QString path = folder.File(QString("history-%1.sqlite").arg(c.language));
+        EventStore history;
+        ASSERT_TRUE(history.Open(path.toStdString()).Recording());
+        LinkStopCause cause;
+        cause.Kind = LinkStopKind::MissingParameters;
+        cause.Reply = LinkReply::Parameters;
+        cause.Missing = {29};
+        ASSERT_EQ(history
+                      .Append({History()[2], LinkDownEvent(December(12), "VX3024060017",
+                                                           "(the English reason)", cause)})
+                      .Outcome,
+                  AppendOutcome::Written);
+        TEventLog log(main->Context(), history);
+        log.show();
+        ASSERT_EQ(log.EventTable->rowCount(), 2);
+        EXPECT_EQ(log.EventTable->item(0, 4)->text(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(log.EventTable->item(1, 4)->text(), QString::fromUtf8(c.codeDetails));
+        EXPECT_EQ(log.QuitButtom->toolTip(), QString::fromUtf8(c.home));
+        SaveForEyes(&log, (std::string("event-log-details-") + c.language + ".png").c_str());
+
+        const QString csvPath = folder.File(QString("export-%1.csv").arg(c.language));
+        log.SetFileChooser([&](QWidget*, const QString&) { return csvPath; });
+        QString told;
+        WhenModalShows([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told = box->text();
+            }
+            modal->close();
+        });
+        log.ExportButtonClick();
+        EXPECT_EQ(told, QString::fromUtf8(c.written) + csvPath);
+        QFile csv(csvPath);
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QString::fromUtf8(c.reason)));
+        log.close();
+        folder.Stop();
+    }
 }
 
 TEST_F(EventLogWindow, FiltersByKindAndByDays) {

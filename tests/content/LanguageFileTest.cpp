@@ -82,6 +82,67 @@ const char* const FixedKeys[] = {
     "EventLog->Column3",
     "EventLog->Column4",
     "EventLog->Column5",
+    "EventLog->ExportProgress",
+    "EventLog->NotOpen",
+    "EventLog->SetAside",
+    "EventLog->Count",
+    "EventLog->NewestShown",
+    "EventLog->ReadFailed",
+    "EventLog->WriteFailed",
+    "EventLog->Written",
+    "ReturnHome->Hint",
+    "SaveParameters->Failed",
+    "LoadParameters->Failed",
+    "LoadParameters->Refused",
+    "LoadParameters->NoFile",
+    // event details, link-down reasons
+    "Event->FieldLamps",
+    "Event->FieldOccurrences",
+    "Event->FieldPreviousOccurrences",
+    "Event->FieldEngineHours",
+    "Event->FieldFirmware",
+    "Event->FieldReason",
+    "Event->FieldOutcome",
+    "Event->FieldParameters",
+    "Event->FieldBlocks",
+    "Event->FieldNote",
+    "Event->Field",
+    "Event->FieldJoin",
+    "Event->LampProtect",
+    "Event->LampAmber",
+    "Event->LampRed",
+    "Event->LampMil",
+    "Event->LampJoin",
+    "Event->LampsNone",
+    "Event->Succeeded",
+    "Event->Failed",
+    "Event->ParametersNone",
+    "Event->ParameterChange",
+    "Event->Acknowledged",
+    "Event->NotAcknowledged",
+    "Event->ReadBack",
+    "Event->NotReadBack",
+    "Event->ChangeDetail",
+    "Event->ChangeJoin",
+    "Event->ReasonEcho",
+    "Event->ReasonIdentity",
+    "Event->ReasonSilent",
+    "Event->ReasonClosed",
+    "Event->ReasonState",
+    "Event->ReasonMissingSpn",
+    "Event->ReasonMissingSpns",
+    "Event->ReasonMissingParameter",
+    "Event->ReasonMissingParameters",
+    "Event->ReasonPortGone",
+    "Event->ReplyAllParameters",
+    "Event->ReplyParameters",
+    "Event->ReplyByteItems",
+    "Event->ReplyWordItems",
+    "Event->ReplyDWordItems",
+    "Event->SpnNamed",
+    "Event->ListJoin",
+    "Event->ListLast",
+    "Event->ListMore",
     // language dialog
     "Language_Select->Caption",
     "Language_Select->RadioGroup1->Caption",
@@ -574,6 +635,33 @@ TEST_F(DeliveredLanguageFile, EachSectionIsWrittenInItsOwnLanguageAndScript) {
                     << " is not translated: " << entry->Value;
             }
         }
+    }
+}
+
+// One term per thing: where a thing had two names in one language, the one
+// already used most was kept. A text with the other would bring the second
+// name back.
+TEST_F(DeliveredLanguageFile, EachChineseSectionKeepsOneTermPerThing) {
+    const struct {
+        const char* Section;
+        const char* Rejected;
+        const char* Kept;
+    } terms[] = {
+        {"1", "故障碼消除", "故障碼解除"}, {"1", "次數增加", "發生次數變更"}, {"1", "紀錄", "記錄"},
+        {"2", "故障码消除", "故障码解除"}, {"2", "次数增加", "发生次数变更"}, {"2", "连线", "连接"},
+        {"2", "引擎", "发动机"},           {"2", "演示模式", "展示模式"},
+    };
+    for (const auto& term : terms) {
+        const Section* section = FindSection(term.Section);
+        ASSERT_NE(section, nullptr) << "section " << term.Section;
+        bool kept = false;
+        for (const auto& entry : section->Entries) {
+            EXPECT_EQ(entry.Value.find(term.Rejected), std::string::npos)
+                << "section " << term.Section << " line " << entry.Line << " says " << term.Rejected
+                << " where the program says " << term.Kept << ": " << entry.Value;
+            kept = kept || entry.Value.find(term.Kept) != std::string::npos;
+        }
+        EXPECT_TRUE(kept) << "section " << term.Section << " no longer uses " << term.Kept;
     }
 }
 

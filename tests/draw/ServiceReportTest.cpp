@@ -285,6 +285,32 @@ TEST(ServiceReportBuild, EventDetailsOfLinkUpAndParameterWrites) {
     EXPECT_EQ(report.Events->Rows[2].Detail, "3: 250 \u2192 500\nnot taken by the controller");
 }
 
+TEST(ServiceReportBuild, ALinkDownsReasonIsWordedInTheReportsLanguage) {
+    auto state = LinkedState();
+    state->LanguageIndex = 2;
+    state->ItemTexts.Cells[19][ItemNameColumn] = "110 - 发动机冷却液温度";
+    FixedEvents source;
+    ReportEvent down = EventAt({2024, 3, 2, 9, 0, 0}, ReportEventKind::LinkDown);
+    down.Detail = "the controller answered without SPN 110 in its byte-item reply";
+    down.Cause.Kind = LinkStopKind::MissingItems;
+    down.Cause.Reply = LinkReply::ByteItems;
+    down.Cause.Missing = {110};
+    ReportEvent old = EventAt({2024, 3, 2, 8, 0, 0}, ReportEventKind::LinkDown);
+    old.Detail = "written before causes were kept";
+    source.Events = {down, old};
+    ReportInputs inputs;
+    inputs.Now = {2024, 3, 2, 14, 30, 5};
+    inputs.Events = &source;
+    inputs.LanguageContent = "[2]\nEvent->ReasonMissingSpn=控制器的%2缺少 SPN %1\n"
+                             "Event->ReplyByteItems=字节项目回复\nEvent->SpnNamed=%1（%2）\n";
+    const ServiceReport report = BuildServiceReport(*state, inputs);
+    ASSERT_TRUE(report.Events.has_value());
+    ASSERT_EQ(report.Events->Rows.size(), 2u);
+    EXPECT_EQ(report.Events->Rows[0].Detail, "written before causes were kept");
+    EXPECT_EQ(report.Events->Rows[1].Detail,
+              "控制器的字节项目回复缺少 SPN 110（发动机冷却液温度）");
+}
+
 TEST(ServiceReportBuild, OnlyTheNewestEventsOfABusyPeriodAreListed) {
     auto state = LinkedState();
     FixedEvents source;

@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE(store.Query(query, events).Ok);
         std::vector<EventLogRow> rows;
         for (const Event& event : events) {
-            rows.push_back(EventLogRowOf(event, itemTexts, 0));
+            rows.push_back(EventLogRowOf(event, itemTexts, 0, EventTexts()));
         }
         return EventLogCsv(rows);
     }
@@ -69,7 +69,7 @@ TEST_F(EventLogExport, PageByPageWritesWhatOneReadingWould) {
         const EventQuery query = EventLogQuery(filter);
         std::vector<int64_t> progress;
         const EventLogExportResult result = ExportEventLogCsv(
-            store, query, itemTexts, 0, folder.File("out.csv"),
+            store, query, itemTexts, 0, EventTexts(), folder.File("out.csv"),
             [&](int64_t written) {
                 progress.push_back(written);
                 return true;
@@ -86,7 +86,7 @@ TEST_F(EventLogExport, ACancelOrAStoreThatCannotBeReadLeavesTheFileAsItWas) {
     folder.Write("out.csv", "old");
     int calls = 0;
     EventLogExportResult result = ExportEventLogCsv(
-        store, EventQuery{}, itemTexts, 0, folder.File("out.csv"),
+        store, EventQuery{}, itemTexts, 0, EventTexts(), folder.File("out.csv"),
         [&](int64_t) { return ++calls < 2; }, 10);
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Cancelled);
@@ -94,8 +94,8 @@ TEST_F(EventLogExport, ACancelOrAStoreThatCannotBeReadLeavesTheFileAsItWas) {
     EXPECT_EQ(folder.Read("out.csv"), "old");
 
     store.Close();
-    result = ExportEventLogCsv(store, EventQuery{}, itemTexts, 0, folder.File("out.csv"),
-                               [](int64_t) { return true; });
+    result = ExportEventLogCsv(store, EventQuery{}, itemTexts, 0, EventTexts(),
+                               folder.File("out.csv"), [](int64_t) { return true; });
     EXPECT_FALSE(result.Ok);
     EXPECT_FALSE(result.Cancelled);
     EXPECT_FALSE(result.ReadError.empty());

@@ -2,6 +2,8 @@
 // What the Event Log window and its CSV show of events: rows in the
 // program's language, the query of the window's filter, the CSV quoting.
 
+#include "DeliveredTexts.h"
+
 #include "events/EventTime.h"
 #include "session/EventLogRows.h"
 #include "views/ItemGrid.h"
@@ -75,20 +77,22 @@ TEST(EventLogRows, EachKindReadsInTheLanguage) {
          "FMI=0 Data valid but above normal operational range - Most Severe Level.",
          "lamps amber, occurrences 2, engine-hours 61.7"},
         {TroubleCodeEvent(EventKind::CodeCleared, Evening, "VX3024060017", coolant), 1,
-         "故障碼消除", "110", "110 - Engine Coolant Temperature",
-         "FMI=0 數值高於正常 - 高等嚴重層級", "lamps amber, occurrences 2, engine-hours 61.7"},
+         "故障碼解除", "110", "110 - Engine Coolant Temperature",
+         "FMI=0 數值高於正常 - 高等嚴重層級", "指示燈：黃色警告，發生次數：2，引擎小時：61.7"},
         {TroubleCodeEvent(EventKind::CodeAppeared, Evening, "B", unknown), 2, "故障码出现", "5000",
          "SPN=5000 Unknow Error!", nullptr, nullptr},
         {LinkUpEvent(Evening, "VX3024060017", "V1.2"), 0, "Link up", "", "", "", "firmware V1.2"},
         {LinkDownEvent(Evening, "VX3024060017", "no answer"), 1, "連線中斷", "", "", "",
-         "reason no answer"},
+         "原因：no answer"},
         {PictureEvent(EventKind::PictureUpload, Evening, "B", 160, ActionOutcome::Failed), 0,
          "Picture upload", "", "", "", "blocks 160, outcome failed"},
         {ProgramEvent(EventKind::ProgramStart, Evening), 7, "Program start", "", "", "", ""},
     };
+    const std::string content = DeliveredLanguageContent();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const EventLogRow row = EventLogRowOf(c.event, names, c.language);
+        const EventLogRow row =
+            EventLogRowOf(c.event, names, c.language, EventTexts(content, c.language));
         EXPECT_EQ(row.Time, "2026-12-16T19:30:12.345+01:00");
         EXPECT_EQ(row.ShownTime, "2026-12-16 19:30:12 +01:00");
         EXPECT_EQ(row.KindName, EventKindName(c.event.Kind));
@@ -114,6 +118,33 @@ TEST(EventLogRows, EveryKindHasItsOwnTextInEveryLanguage) {
             EXPECT_FALSE(text.empty());
             EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << text;
             seen.push_back(text);
+        }
+    }
+}
+
+// The Event Log names a kind with the term the report and the rest of the
+// program use for it.
+TEST(EventLogRows, KindsUseTheProgramsOneTermPerThing) {
+    const struct {
+        uint8_t language;
+        EventKind kind;
+        const char* text;
+    } cases[] = {
+        {1, EventKind::CodeCleared, "故障碼解除"},
+        {1, EventKind::CodeCountChanged, "故障碼發生次數變更"},
+        {1, EventKind::LinkUp, "連線建立"},
+        {2, EventKind::CodeCleared, "故障码解除"},
+        {2, EventKind::CodeCountChanged, "故障码发生次数变更"},
+        {2, EventKind::LinkUp, "连接建立"},
+        {2, EventKind::LinkDown, "连接中断"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EventKindText(c.kind, c.language), c.text);
+    }
+    for (const EventKind kind : AllEventKinds()) {
+        for (const char* rejected : {"连线", "消除", "次数增加", "次數增加"}) {
+            EXPECT_EQ(EventKindText(kind, 2).find(rejected), std::string::npos);
+            EXPECT_EQ(EventKindText(kind, 1).find(rejected), std::string::npos);
         }
     }
 }

@@ -280,7 +280,7 @@ TEST_F(AdtcTexts, StringInfoOfTheNewestRecord) {
     ASSERT_TRUE(BuildAdtcStringInfo(info, tables, names, 1));
     EXPECT_EQ(info.HoursLine, "引擎小時=6.15 , 發生次數=2");
     ASSERT_TRUE(BuildAdtcStringInfo(info, tables, names, 2));
-    EXPECT_EQ(info.HoursLine, "引擎小时=6.15 , 发生次数=2");
+    EXPECT_EQ(info.HoursLine, "发动机小时=6.15 , 发生次数=2");
 
     // The box uses the newest record whatever parameter 23 says.
     SetParameter(23, 0);
