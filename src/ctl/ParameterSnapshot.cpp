@@ -87,7 +87,10 @@ ParameterSnapshot SnapshotOf(const ProgramState& state, const std::string& time)
     snapshot.Firmware = state.Identity.FirmwareVersion;
     snapshot.Time = time;
     for (int32_t id = 1; id <= ParameterCount; ++id) {
-        snapshot.Values[static_cast<size_t>(id - 1)] = state.ParameterList[id - 1].value;
+        // A value the link has not read is no value of the controller's.
+        if (state.ParameterList[id - 1].valid) {
+            snapshot.Values[static_cast<size_t>(id - 1)] = state.ParameterList[id - 1].value;
+        }
     }
     return snapshot;
 }
@@ -183,6 +186,15 @@ bool ReadSnapshotFile(const std::string& path, ParameterSnapshot& snapshot, std:
         return false;
     }
     return true;
+}
+
+int32_t FirstUnreadWritable(const ParameterSnapshot& snapshot) {
+    for (int32_t id = 1; id <= ParameterCount; ++id) {
+        if (MeaningOf(id).Writable && !snapshot.Values[static_cast<size_t>(id - 1)]) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 std::vector<ParameterDifference> SnapshotDifferences(const ParameterSnapshot& from,

@@ -21,7 +21,7 @@ namespace {
 ParameterSnapshot Taken() {
     auto state = std::make_unique<ProgramState>();
     for (int32_t id = 1; id <= ParameterCount; ++id) {
-        state->ParameterList[id - 1].value = MeaningOf(id).Minimum;
+        state->ParameterList[id - 1] = {1, MeaningOf(id).Minimum};
     }
     state->ParameterList[0].value = 8;     // LCD Brightness
     state->ParameterList[5].value = 1;     // Speed Unit: MPH
@@ -55,6 +55,25 @@ TEST(ParameterSnapshot, AFileReadsBackAsTheSnapshotItWasWrittenFrom) {
     EXPECT_EQ(read.Time, taken.Time);
     EXPECT_EQ(read.Values, taken.Values);
     EXPECT_TRUE(SnapshotDifferences(taken, read).empty());
+}
+
+// A parameter the link has not read (right after connecting, or after a
+// write whose read-back did not come) holds whatever the table started
+// with: it must not pass for the controller's value.
+TEST(ParameterSnapshot, AParameterNotReadHasNoValue) {
+    auto state = std::make_unique<ProgramState>();
+    for (int32_t id = 1; id <= ParameterCount; ++id) {
+        state->ParameterList[id - 1] = {1, MeaningOf(id).Minimum};
+    }
+    EXPECT_EQ(FirstUnreadWritable(SnapshotOf(*state, "")), 0);
+    state->ParameterList[1] = {0, 100}; // the fuel tank, not read
+    const ParameterSnapshot taken = SnapshotOf(*state, "");
+    EXPECT_FALSE(taken.Values[1].has_value());
+    EXPECT_EQ(FirstUnreadWritable(taken), 2);
+    ParameterSnapshot read;
+    std::string error;
+    EXPECT_FALSE(ParseSnapshot(SnapshotFileText(taken, LanguageChoice{}), read, error));
+    EXPECT_EQ(error, "parameter 2 (Fuel Tank) is missing");
 }
 
 // The desktop program's Save Parameters and vx30ctl's params read --out
