@@ -15,4 +15,8 @@ namespace vx30 {
 // history's link-down events carry it; the front ends say it.
 std::string LinkStopReason(const ProgramState& state);
 
+// Why the link went down when the program ended (Exit, or asked to stop
+// from outside) with the link up.
+inline constexpr const char* ProgramClosedReason = "the program was closed";
+
 } // namespace vx30
