@@ -104,7 +104,7 @@
     const known = {
       'code-appeared': ['ServiceReport->EventCodeAppeared', 'Trouble code appeared'],
       'code-cleared': ['ServiceReport->EventCodeCleared', 'Trouble code cleared'],
-      'code-count-changed': ['ServiceReport->EventCodeCount', 'Occurrence count rose'],
+      'code-count-changed': ['ServiceReport->EventCodeCount', 'Occurrence count changed'],
       'link-up': ['ServiceReport->EventLinkUp', 'Link up'],
       'link-down': ['ServiceReport->EventLinkDown', 'Link down'],
       'parameter-write': ['ServiceReport->EventParameterWrite', 'Parameters written'],

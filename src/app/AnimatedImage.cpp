@@ -24,11 +24,27 @@ void AnimatedImage::SetSpeed(int percent) {
 }
 
 void AnimatedImage::Start() {
+    animating_ = true;
     frameTimer_.setInterval(FrameInterval());
-    frameTimer_.start();
+    if (isVisible()) {
+        frameTimer_.start();
+    }
 }
 
 void AnimatedImage::Stop() {
+    animating_ = false;
+    frameTimer_.stop();
+}
+
+void AnimatedImage::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (animating_ && !frameTimer_.isActive()) {
+        frameTimer_.start();
+    }
+}
+
+void AnimatedImage::hideEvent(QHideEvent* event) {
+    QLabel::hideEvent(event);
     frameTimer_.stop();
 }
 

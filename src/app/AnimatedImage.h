@@ -19,10 +19,14 @@ public:
 
     // Percent of the frames' own pace; 100 plays them as made.
     void SetSpeed(int percent);
+    // The frames step on while the picture is on the screen; a hidden one
+    // (the indicator not in use, a minimised window) keeps its timer
+    // stopped, so that it does not wake the program for nothing.
     void Start();
     void Stop();
 
-    bool IsAnimating() const { return frameTimer_.isActive(); }
+    bool IsAnimating() const { return animating_; }
+    bool FrameTimerRunning() const { return frameTimer_.isActive(); }
     int FrameIndex() const { return frameIndex_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
 
@@ -32,6 +36,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowFrame(int index);
@@ -43,6 +49,7 @@ private:
     int speedPercent_ = 100;
     int frameIndex_ = 0;
     bool pressed_ = false;
+    bool animating_ = false;
     QTimer frameTimer_;
 };
 

@@ -98,6 +98,7 @@ TVX30_Main::TVX30_Main(MainWindowSetup setup, QWidget* parent)
 
 TVX30_Main::~TVX30_Main() {
     FormDestroy();
+    session_.RecordProgramEnd();
     session_.RecordEvent(ProgramEvent(EventKind::ProgramStop, CurrentEventTime()));
     session_.SetEventStore(nullptr);
     session_.SetEvents(nullptr);

@@ -33,6 +33,20 @@ QString TVX30_Main::LanguageMessage(const char* key, const char* builtInDefault)
 }
 
 void TVX30_Main::SaveParametersClick() {
+    // A snapshot is a backup of the controller: only what was read from it
+    // goes in, never the window's defaults or values not sent yet.
+    ParameterSettings held = state_.Settings;
+    if (!SettingsReadFromController(state_, held)) {
+        const std::string content = languageFile_.ReadContentOrEmpty();
+        QMessageBox::information(
+            this, windowTitle(),
+            QString::fromStdString(LanguageTextIn(
+                content, state_.LanguageIndex, "SaveParameters->NotRead",
+                "The controller's parameters have not been read yet. Connect to the "
+                "controller and wait until the link polls, then save again. Nothing was "
+                "saved.")));
+        return;
+    }
     const SnapshotFileChooser choose =
         chooseSnapshotFile_ ? chooseSnapshotFile_ : DefaultSnapshotFileChooser;
     const QString path = choose(this, SaveParameters->text(), true);
@@ -40,7 +54,7 @@ void TVX30_Main::SaveParametersClick() {
         return;
     }
     const ParameterSnapshot snapshot =
-        SnapshotOfSettings(state_.Settings, state_.Identity, EventTimeText(CurrentEventTime()));
+        SnapshotOfSettings(held, state_.Identity, EventTimeText(CurrentEventTime()));
     const std::string text = ParameterSnapshotJson(snapshot);
     const FileReplaceResult written = ReplaceFile(path.toStdString(), text.data(), text.size());
     if (!written.Ok) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace vx30 {
@@ -27,7 +28,8 @@ private:
     void LookForRequest();
 
     std::function<void()> onSignal_;
-    QTimer* timer_ = nullptr;
+    QSocketNotifier* notifier_ = nullptr; // waits on the platform's handle
+    QTimer* timer_ = nullptr;             // or looks at the flag, where there is none
     bool installed_ = false;
 };
 

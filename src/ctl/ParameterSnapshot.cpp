@@ -3,6 +3,7 @@
 #include "ctl/ParameterTable.h"
 #include "platform/FileRead.h"
 #include "tool/JsonText.h"
+#include "views/JsonWholeNumber.h"
 #include "views/ParameterSnapshot.h"
 #include "views/PrintableText.h"
 
@@ -45,18 +46,23 @@ bool ReadValue(const JsonDocument& item, ParameterSnapshot& snapshot, std::strin
         error = "a parameter has no \"id\" or no \"raw\" value";
         return false;
     }
-    const int64_t number = id->get<int64_t>();
-    if (number < 1 || number > ParameterCount) {
-        error = "parameter ID " + std::to_string(number) + " is outside 1..32";
+    int64_t number = 0;
+    if (!WholeNumberWithin(*id, 1, ParameterCount, number)) {
+        error = "parameter ID " + WholeNumberText(*id) + " is outside 1..32";
         return false;
     }
     const ParameterMeaning& meaning = MeaningOf(static_cast<int32_t>(number));
     const std::string label =
         "parameter " + std::to_string(number) +
         (meaning.Name[0] != '\0' ? std::string(" (") + meaning.Name + ")" : std::string());
-    if (!raw->is_number_integer() || raw->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-        raw->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+    if (!raw->is_number_integer()) {
         error = label + " has no whole number as its raw value";
+        return false;
+    }
+    int64_t whole = 0;
+    if (!WholeNumberWithin(*raw, std::numeric_limits<int32_t>::min(),
+                           std::numeric_limits<int32_t>::max(), whole)) {
+        error = label + " holds " + WholeNumberText(*raw) + ", more than a parameter can hold";
         return false;
     }
     std::optional<int32_t>& value = snapshot.Values[static_cast<size_t>(number - 1)];
@@ -64,7 +70,7 @@ bool ReadValue(const JsonDocument& item, ParameterSnapshot& snapshot, std::strin
         error = label + " is given twice";
         return false;
     }
-    value = static_cast<int32_t>(raw->get<int64_t>());
+    value = static_cast<int32_t>(whole);
     int32_t checked = 0;
     std::string why;
     if (meaning.Writable && !ParseParameterValue(meaning, std::to_string(*value), checked, why)) {
@@ -87,7 +93,10 @@ ParameterSnapshot SnapshotOf(const ProgramState& state, const std::string& time)
     snapshot.Firmware = state.Identity.FirmwareVersion;
     snapshot.Time = time;
     for (int32_t id = 1; id <= ParameterCount; ++id) {
-        snapshot.Values[static_cast<size_t>(id - 1)] = state.ParameterList[id - 1].value;
+        // A value the link has not read is no value of the controller's.
+        if (state.ParameterList[id - 1].valid) {
+            snapshot.Values[static_cast<size_t>(id - 1)] = state.ParameterList[id - 1].value;
+        }
     }
     return snapshot;
 }
@@ -136,9 +145,15 @@ bool ParseSnapshot(const std::string& text, ParameterSnapshot& snapshot, std::st
         error = "it has no version";
         return false;
     }
-    if (version->get<int64_t>() > SnapshotVersion) {
-        error = "it was written by a newer program (version " +
-                std::to_string(version->get<int64_t>()) + ")";
+    // Versions count from 1; a larger one than ours is a newer layout.
+    const std::string written = WholeNumberText(*version);
+    int64_t number = 0;
+    if (written == "0" || written[0] == '-') {
+        error = "its version " + written + " is no snapshot version";
+        return false;
+    }
+    if (!WholeNumberWithin(*version, 1, SnapshotVersion, number)) {
+        error = "it was written by a newer program (version " + written + ")";
         return false;
     }
     if (!TextField(document, "model", snapshot.Model, error) ||
@@ -183,6 +198,15 @@ bool ReadSnapshotFile(const std::string& path, ParameterSnapshot& snapshot, std:
         return false;
     }
     return true;
+}
+
+int32_t FirstUnreadWritable(const ParameterSnapshot& snapshot) {
+    for (int32_t id = 1; id <= ParameterCount; ++id) {
+        if (MeaningOf(id).Writable && !snapshot.Values[static_cast<size_t>(id - 1)]) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 std::vector<ParameterDifference> SnapshotDifferences(const ParameterSnapshot& from,

@@ -28,8 +28,13 @@ struct ParameterSnapshot {
 // which name the product ("VX30" of "VX3024060017").
 std::string ModelOf(const std::string& barCode);
 
-// The snapshot of what the connected controller reported, taken at time.
+// The snapshot of what the connected controller reported, taken at time:
+// a parameter the link has not read (its entry not valid) has no value.
 ParameterSnapshot SnapshotOf(const ProgramState& state, const std::string& time);
+
+// The first writable parameter the snapshot holds no value for; 0 when it
+// holds them all. A file without one is refused when read.
+int32_t FirstUnreadWritable(const ParameterSnapshot& snapshot);
 
 // The file's text, indented JSON with a newline at the end:
 //   {"snapshot":"vx30-parameters","version":1,"model":"VX30",

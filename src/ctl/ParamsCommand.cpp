@@ -200,7 +200,13 @@ int ReadParameters(LinkSession& session, const ParamsOptions& options,
     EndLink(session);
     const ProgramState& state = session.State();
     if (!options.OutPath.empty()) {
-        return SaveSnapshot(SnapshotOf(state, EventTimeText(CurrentEventTime())), options, context);
+        const ParameterSnapshot snapshot = SnapshotOf(state, EventTimeText(CurrentEventTime()));
+        if (const int32_t unread = FirstUnreadWritable(snapshot)) {
+            Complain(context, "parameter " + std::to_string(unread) +
+                                  " was not read from the controller; nothing is saved");
+            return ExitLinkFailed;
+        }
+        return SaveSnapshot(snapshot, options, context);
     }
     const std::string out = options.Json ? ParametersJson(state, options.Language)
                                          : ParametersText(state, options.Language);

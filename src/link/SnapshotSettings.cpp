@@ -53,6 +53,18 @@ const std::array<WritableParameter, WritableParameterCount>& WritableParameters(
     return parameters;
 }
 
+bool SettingsReadFromController(const LiveTables& tables, ParameterSettings& settings) {
+    for (const WritableParameter& parameter : WritableParameters()) {
+        if (!tables.ParameterList[parameter.Id - 1].valid) {
+            return false;
+        }
+    }
+    for (const WritableParameter& parameter : WritableParameters()) {
+        settings.*parameter.Setting = tables.ParameterList[parameter.Id - 1].value;
+    }
+    return true;
+}
+
 std::string WritableValueText(const WritableParameter& parameter, int32_t value) {
     if (parameter.Choices != nullptr && value >= 0 && value < parameter.ChoiceCount) {
         return parameter.Choices[value];

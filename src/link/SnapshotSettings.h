@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/LiveTables.h"
 #include "protocol/ParameterSettings.h"
 #include "views/ItemTexts.h"
 #include "views/ParameterSnapshot.h"
@@ -36,6 +37,14 @@ std::string WritableValueText(const WritableParameter& parameter, int32_t value)
 // identity as the information page shows it and with time (ISO 8601).
 ParameterSnapshot SnapshotOfSettings(const ParameterSettings& settings,
                                      const IdentityTexts& identity, const std::string& time);
+
+// The seventeen writable parameters as the controller last reported them,
+// put into settings. False, leaving settings as they were, while any of them
+// has not been read: before the link read the controller's parameters
+// (right after connecting) or after a write whose read-back did not come.
+// A snapshot built then would pass the window's built-in defaults off as
+// the controller's values.
+bool SettingsReadFromController(const LiveTables& tables, ParameterSettings& settings);
 
 // Puts a snapshot's writable parameters into settings. Refuses, leaving
 // settings as they were, a snapshot of another model than controllerModel

@@ -32,4 +32,11 @@ bool StopRequested();
 // Forgets a stop that was asked for; for programs that go on after one.
 void ClearStopRequest();
 
+// A handle that becomes readable when a stop is asked for, so that an event
+// loop can wait on it instead of looking at the flag on a timer (which
+// would wake an idle program many times a second for nothing); reading is
+// left to ClearStopRequest. -1 where there is none (Windows: look at the
+// flag). Valid once the handlers are in.
+int StopRequestWakeHandle();
+
 } // namespace vx30

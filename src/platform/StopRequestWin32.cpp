@@ -46,4 +46,8 @@ void ClearStopRequest() {
     stopRequested.store(0);
 }
 
+int StopRequestWakeHandle() {
+    return -1;
+}
+
 } // namespace vx30

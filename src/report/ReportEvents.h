@@ -32,6 +32,9 @@ struct ReportEvent {
     uint32_t Spn = 0;
     uint8_t Fmi = 0;
     uint8_t OccurrenceCount = 0;
+    // A count change's count before; it may be higher than the new one (a
+    // controller that counts down or was reset).
+    uint8_t PreviousOccurrenceCount = 0;
     // A link-up's firmware version; the report puts its own label before it.
     std::string Firmware;
     // A parameter write the controller did not take whole.

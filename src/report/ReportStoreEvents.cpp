@@ -68,6 +68,7 @@ ReportEvent ReportEventOf(const Event& event) {
         shown.Spn = event.Code.Spn;
         shown.Fmi = event.Code.Fmi;
         shown.OccurrenceCount = event.Code.Occurrences;
+        shown.PreviousOccurrenceCount = event.Code.PreviousOccurrences;
     }
     switch (event.Kind) {
     case EventKind::LinkUp:

@@ -54,7 +54,7 @@ constexpr TextEntry Entries[ReportTextCount] = {
     {"ServiceReport->ColumnDetail", "Details"},
     {"ServiceReport->EventCodeAppeared", "Trouble code appeared"},
     {"ServiceReport->EventCodeCleared", "Trouble code cleared"},
-    {"ServiceReport->EventCodeCount", "Occurrence count rose"},
+    {"ServiceReport->EventCodeCount", "Occurrence count changed"},
     {"ServiceReport->EventLinkUp", "Link up"},
     {"ServiceReport->EventLinkDown", "Link down"},
     {"ServiceReport->EventParameterWrite", "Parameters written"},

@@ -181,9 +181,13 @@ ReportEventRow EventRow(const ReportEvent& event, const ServiceReport& report,
     std::vector<std::string> lines;
     // A code's SPN and count on one line, its FMI text on the next.
     if (IsCodeEvent(event.Kind)) {
+        // A changed count says from what: it can fall as well as rise.
+        const std::string count = event.Kind == ReportEventKind::CodeCountChanged
+                                      ? IntegerText(event.PreviousOccurrenceCount) + " \u2192 " +
+                                            IntegerText(event.OccurrenceCount)
+                                      : IntegerText(event.OccurrenceCount);
         lines.push_back("SPN " + SpnText(event.Spn, items, report.Texts) + "  \u00b7  " +
-                        report.Texts[ReportText::ColumnOccurrences] + " " +
-                        IntegerText(event.OccurrenceCount));
+                        report.Texts[ReportText::ColumnOccurrences] + " " + count);
         lines.push_back("FMI " + FmiLine(event.Fmi, report.LanguageIndex));
     }
     if (!event.Firmware.empty()) {

@@ -74,6 +74,11 @@ void LinkHistory::Record(const Event& event) {
 }
 
 void LinkHistory::PollingBegan(const ProgramState& state) {
+    // A parameter read the settings window asked for (Down Load) reads the
+    // identity again and polls anew on a link that never went down.
+    if (linkUp_) {
+        return;
+    }
     linkUp_ = true;
     barCode_ = state.Identity.BarcodeNo;
     // The first complete read after connecting is always set against the

@@ -37,7 +37,9 @@ public:
     // are the bar code's.
     void SetController(const std::string& name);
 
-    // Polling begins: link up, with the firmware and bar code just read.
+    // Polling begins: link up, with the firmware and bar code just read;
+    // nothing when the link is up already (polling again after a parameter
+    // read).
     void PollingBegan(const ProgramState& state);
     // The link stopped: a parameter write that was running ends, then link
     // down with reason, when the link had been up.

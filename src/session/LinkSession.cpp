@@ -223,6 +223,12 @@ void LinkSession::PollingBegins() {
     events_->RecordingArmed(ArmRecording(state, state.Identity.BarcodeNo, *clock_, programFolder_));
 }
 
+void LinkSession::RecordProgramEnd() {
+    if (history_.Store() != nullptr) {
+        history_.LinkStopped(*state_, ProgramClosedReason);
+    }
+}
+
 void LinkSession::LinkStopped() {
     if (history_.Store() != nullptr) {
         LinkStopCause cause = LinkStopCauseOf(*state_);

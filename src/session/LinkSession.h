@@ -73,6 +73,10 @@ public:
     // Records an event of the front end's own, such as program start and
     // stop; nothing without a store.
     void RecordEvent(const Event& event) { history_.Record(event); }
+    // The program ends while the link may be up: its link-down (with
+    // ProgramClosedReason) goes in first, or the history would show the
+    // next run's link-up straight after this one's.
+    void RecordProgramEnd();
 
     // The session's own port; with a device given at setup, it stays closed
     // and the link talks through that device instead.

@@ -30,4 +30,8 @@ std::string LinkStopText(const LinkStopCause& cause, const std::string& reason,
 // moment: what the history keeps as the reason and the front ends print.
 std::string LinkStopReason(const ProgramState& state);
 
+// Why the link went down when the program ended (Exit, or asked to stop
+// from outside) with the link up.
+inline constexpr const char* ProgramClosedReason = "the program was closed";
+
 } // namespace vx30

@@ -1,6 +1,7 @@
 #include "views/ParameterSnapshot.h"
 
 #include "protocol/LiveTables.h"
+#include "views/JsonWholeNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,16 +32,13 @@ bool ReadWhole(const Json& object, const char* key, int32_t& value, std::string&
     }
     // A value the controller could not hold is refused rather than cut to
     // 32 bits, which would load some other value unseen.
-    const bool fits =
-        found->is_number_unsigned()
-            ? found->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-            : found->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                  found->get<int64_t>() <= std::numeric_limits<int32_t>::max();
-    if (!fits) {
-        error = std::string("\"") + key + "\" is out of range";
+    int64_t whole = 0;
+    if (!WholeNumberWithin(*found, std::numeric_limits<int32_t>::min(),
+                           std::numeric_limits<int32_t>::max(), whole)) {
+        error = std::string("\"") + key + "\" " + WholeNumberText(*found) + " is out of range";
         return false;
     }
-    value = static_cast<int32_t>(found->get<int64_t>());
+    value = static_cast<int32_t>(whole);
     return true;
 }
 
@@ -110,9 +108,15 @@ bool ReadParameterSnapshot(std::string_view text, ParameterSnapshot& snapshot, s
         error = "\"version\" is missing or not a whole number";
         return false;
     }
-    if (version->get<int64_t>() > SnapshotFormatVersion) {
-        error =
-            "written by a newer program (version " + std::to_string(version->get<int64_t>()) + ")";
+    // Versions count from 1; a larger one than ours is a newer layout.
+    const std::string written = WholeNumberText(*version);
+    int64_t number = 0;
+    if (written == "0" || written[0] == '-') {
+        error = "\"version\" " + written + " is no snapshot version";
+        return false;
+    }
+    if (!WholeNumberWithin(*version, 1, SnapshotFormatVersion, number)) {
+        error = "written by a newer program (version " + written + ")";
         return false;
     }
     ParameterSnapshot read;

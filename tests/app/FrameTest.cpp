@@ -8,6 +8,7 @@
 #include "app/QuitOnSignals.h"
 #include "app/SplashWindow.h"
 #include "app/StartOptions.h"
+#include "link/LinkStates.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,34 @@ TEST(Timer1, LinkIndicatorShowsOddStatesAsActive) {
         EXPECT_EQ(main.Image_Stop->isHidden(), active) << "state " << state;
         previous = state;
     }
+}
+
+// Only the indicator on the screen steps through its frames: a hidden
+// one's timer would wake the program eight times a second for nothing.
+TEST(Timer1, OnlyTheShownIndicatorRunsItsFrameTimer) {
+    ProgramFolder folder;
+    TVX30_Main& main = folder.Start().Main();
+    main.FirstShowDone = 1; // no splash
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(main.Image_Stop->FrameTimerRunning());
+    EXPECT_FALSE(main.Image_Communication->FrameTimerRunning());
+    main.State().CommunicationState = LinkState::Polling;
+    main.Timer1Timer();
+    EXPECT_TRUE(main.Image_Communication->FrameTimerRunning());
+    EXPECT_FALSE(main.Image_Stop->FrameTimerRunning());
+    const int first = main.Image_Communication->FrameIndex();
+    QElapsedTimer waited;
+    waited.start();
+    while (main.Image_Communication->FrameIndex() == first && waited.elapsed() < 5000) {
+        QTest::qWait(10);
+    }
+    EXPECT_NE(main.Image_Communication->FrameIndex(), first) << "the shown one steps on";
+    main.hide();
+    EXPECT_FALSE(main.Image_Communication->FrameTimerRunning());
+    EXPECT_TRUE(main.Image_Communication->IsAnimating()) << "and goes on when shown again";
+    main.show();
+    EXPECT_TRUE(main.Image_Communication->FrameTimerRunning());
 }
 
 TEST(Splash, ClosesItselfOnTheFifthTick) {
@@ -164,6 +194,26 @@ TEST(EndOfRun, SignalsEndTheRunThroughTheEventLoop) {
     }
     EXPECT_EQ(ended, 1);
 }
+
+#ifndef _WIN32
+// Waiting for a stop costs an idle program nothing: the loop sleeps on the
+// platform's handle instead of looking at a flag on a timer.
+TEST(EndOfRun, WaitingForASignalNeedsNoTimer) {
+    int ended = 0;
+    QuitOnSignals quit([&] { ++ended; });
+    ASSERT_TRUE(quit.Installed());
+    EXPECT_TRUE(quit.findChildren<QTimer*>().isEmpty());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ended, 0);
+    ::raise(SIGHUP);
+    QElapsedTimer waited;
+    waited.start();
+    while (ended == 0 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    EXPECT_EQ(ended, 1);
+}
+#endif
 
 TEST(StartOptions, CommandLines) {
     struct Case {

@@ -17,6 +17,7 @@
 #include "app/SerialSettingWindow.h"
 #include "app/ShapeLamp.h"
 #include "app/UpDownControl.h"
+#include "events/EventStore.h"
 #include "link/LinkStates.h"
 #include "link/ParameterUnits.h"
 #include "picture/CoverBitmapWrite.h"
@@ -243,6 +244,49 @@ TEST_F(LiveTransfer, DownLoadRefreshesTheControls) {
     EXPECT_FALSE(window.Start_Engine_Hour_Text->text().isEmpty());
     SaveForEyes(&window, "settings-window.png");
     window.close();
+}
+
+// What the program's history holds once it has ended: kind names, with
+// the reason of a link-down.
+std::vector<std::string> HistoryAfterTheEnd(ProgramFolder& folder) {
+    folder.Stop();
+    EventStore store;
+    EXPECT_TRUE(store.Open(folder.File(EventStoreFileName).toStdString()).Recording());
+    EventQuery query;
+    query.NewestFirst = false;
+    query.Kinds = {EventKind::ProgramStart, EventKind::ProgramStop, EventKind::LinkUp,
+                   EventKind::LinkDown};
+    std::vector<Event> events;
+    EXPECT_TRUE(store.Query(query, events).Ok);
+    std::vector<std::string> kinds;
+    for (const Event& event : events) {
+        kinds.push_back(std::string(EventKindName(event.Kind)) +
+                        (event.Kind == EventKind::LinkDown ? " " + event.Text : std::string()));
+    }
+    return kinds;
+}
+
+// Exit (or a stop asked for from outside, which ends the same way) while
+// polling: the link went down with the program.
+TEST_F(LiveTransfer, ExitWhileConnectedRecordsTheLinkDown) {
+    EXPECT_EQ(HistoryAfterTheEnd(folder),
+              (std::vector<std::string>{"program-start", "link-up",
+                                        "link-down the program was closed", "program-stop"}));
+}
+
+// Down Load reads the parameters on the link that is up: no second link-up.
+TEST_F(LiveTransfer, DownLoadIsNoLinkUp) {
+    TDisplayUnitSetting& window = windows->DisplayUnitSetting();
+    window.show();
+    window.DownLoadButton->click();
+    ASSERT_TRUE(WaitFor([&] { return !window.Timer1->isActive(); }, 10000));
+    EXPECT_EQ(window.ConnectState->Colour(), LampLime);
+    window.close();
+    windows->SerialSetting().ConnectButtom->click(); // disconnects
+    ASSERT_TRUE(WaitFor([&] { return !State().LinkTimerRunning; }, 5000));
+    EXPECT_EQ(HistoryAfterTheEnd(folder),
+              (std::vector<std::string>{"program-start", "link-up", "link-down the link is closed",
+                                        "program-stop"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/UpDownControl.h"
 #include "link/LinkStates.h"
+#include "link/SnapshotSettings.h"
 #include "views/ParameterSnapshot.h"
 
 #include <QAction>
@@ -54,6 +55,14 @@ protected:
         set(32, defaults.J1939_Request_Time);
     }
 
+    // The controller reported every writable parameter at its default.
+    void ControllerReportedDefaults() {
+        const ParameterSettings defaults;
+        for (const WritableParameter& parameter : WritableParameters()) {
+            main->State().ParameterList[parameter.Id - 1] = {1, defaults.*parameter.Setting};
+        }
+    }
+
     // Runs a menu item and takes the box or window that comes up (one must:
     // a watcher left waiting would take the next test's).
     struct Shown {
@@ -93,10 +102,12 @@ protected:
 
 TEST_F(ParameterSnapshotFiles, SavedValuesLoadBackIntoTheControlsAndNothingIsSent) {
     ParameterSettings& settings = main->State().Settings;
-    settings.LCDBrightness = 8;
-    settings.TemperatureUnit = 1;
-    settings.MaxRPM = 9000;
-    settings.J1939_Request_Time = 30;
+    // What the controller reported; the window still holds its defaults.
+    ControllerReportedDefaults();
+    main->State().ParameterList[0] = {1, 8};
+    main->State().ParameterList[9] = {1, 1};
+    main->State().ParameterList[12] = {1, 9000};
+    main->State().ParameterList[31] = {1, 30};
     main->State().Identity.BarcodeNo = "VX3024060017";
     main->State().Identity.FirmwareVersion = "V1.2";
     chosenPath = folder.File("saved.json");
@@ -133,6 +144,37 @@ TEST_F(ParameterSnapshotFiles, SavedValuesLoadBackIntoTheControlsAndNothingIsSen
     // A later opening from the menu shows the controller's values again.
     const Shown reopened = Run(main->DisplaySetting);
     EXPECT_EQ(reopened.Brightness, 3);
+}
+
+// Right after connecting, or after a write whose read-back did not come,
+// the window holds built-in defaults or values not sent: a "backup" of
+// those, loaded and uploaded later, would overwrite the controller.
+TEST_F(ParameterSnapshotFiles, SaveIsRefusedUntilTheControllersValuesWereRead) {
+    struct Case {
+        const char* what;
+        int unreadId; // 0: none read at all
+    } cases[] = {{"nothing read yet", 0}, {"the fuel tank not read back", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ParameterEntry& entry : main->State().ParameterList) {
+            entry = {c.unreadId == 0 ? uint8_t{0} : uint8_t{1}, 7};
+        }
+        if (c.unreadId != 0) {
+            main->State().ParameterList[c.unreadId - 1].valid = 0;
+        }
+        main->State().Identity.BarcodeNo = "VX3024060017";
+        chosenPath = folder.File("early.json");
+        bool asked = false;
+        main->SetSnapshotFileChooser([&](QWidget*, const QString&, bool) {
+            asked = true;
+            return chosenPath;
+        });
+        const Shown shown = Run(main->SaveParameters);
+        EXPECT_TRUE(shown.Text.contains("have not been read yet")) << shown.Text.toStdString();
+        EXPECT_TRUE(shown.Text.contains("Nothing was saved"));
+        EXPECT_FALSE(asked) << "no file is asked for";
+        EXPECT_FALSE(QFile::exists(chosenPath));
+    }
 }
 
 TEST_F(ParameterSnapshotFiles, ASnapshotThatDoesNotFitIsRefusedAndChangesNothing) {
@@ -178,6 +220,7 @@ TEST_F(ParameterSnapshotFiles, ASnapshotThatDoesNotFitIsRefusedAndChangesNothing
 
 TEST_F(ParameterSnapshotFiles, CancelledChoicesDoNothing) {
     chosenPath.clear();
+    ControllerReportedDefaults();
     main->State().Settings.LCDBrightness = 7;
     main->SaveParameters->trigger();
     main->LoadParameters->trigger();

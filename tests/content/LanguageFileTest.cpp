@@ -67,6 +67,7 @@ const char* const FixedKeys[] = {
     "CancelAction->Caption",
     "StringGrid2->Cells_1_0",
     "SaveParameters->Caption",
+    "SaveParameters->NotRead",
     "LoadParameters->Caption",
     "EventLog1->Caption",
     // event log window

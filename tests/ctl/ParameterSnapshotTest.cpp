@@ -21,7 +21,7 @@ namespace {
 ParameterSnapshot Taken() {
     auto state = std::make_unique<ProgramState>();
     for (int32_t id = 1; id <= ParameterCount; ++id) {
-        state->ParameterList[id - 1].value = MeaningOf(id).Minimum;
+        state->ParameterList[id - 1] = {1, MeaningOf(id).Minimum};
     }
     state->ParameterList[0].value = 8;     // LCD Brightness
     state->ParameterList[5].value = 1;     // Speed Unit: MPH
@@ -55,6 +55,25 @@ TEST(ParameterSnapshot, AFileReadsBackAsTheSnapshotItWasWrittenFrom) {
     EXPECT_EQ(read.Time, taken.Time);
     EXPECT_EQ(read.Values, taken.Values);
     EXPECT_TRUE(SnapshotDifferences(taken, read).empty());
+}
+
+// A parameter the link has not read (right after connecting, or after a
+// write whose read-back did not come) holds whatever the table started
+// with: it must not pass for the controller's value.
+TEST(ParameterSnapshot, AParameterNotReadHasNoValue) {
+    auto state = std::make_unique<ProgramState>();
+    for (int32_t id = 1; id <= ParameterCount; ++id) {
+        state->ParameterList[id - 1] = {1, MeaningOf(id).Minimum};
+    }
+    EXPECT_EQ(FirstUnreadWritable(SnapshotOf(*state, "")), 0);
+    state->ParameterList[1] = {0, 100}; // the fuel tank, not read
+    const ParameterSnapshot taken = SnapshotOf(*state, "");
+    EXPECT_FALSE(taken.Values[1].has_value());
+    EXPECT_EQ(FirstUnreadWritable(taken), 2);
+    ParameterSnapshot read;
+    std::string error;
+    EXPECT_FALSE(ParseSnapshot(SnapshotFileText(taken, LanguageChoice{}), read, error));
+    EXPECT_EQ(error, "parameter 2 (Fuel Tank) is missing");
 }
 
 // The desktop program's Save Parameters and vx30ctl's params read --out
@@ -127,6 +146,81 @@ TEST(ParameterSnapshot, AFileThatIsNoUsableSnapshotIsRefusedWithTheReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
+
+// Numbers past the 64-bit signed range are kept unsigned by the parser:
+// read as signed they would wrap (2^64 - 1 to -1) and pass for a small or
+// negative value, or be named wrongly in the reason. Both readers refuse
+// them and say the number as the file has it.
+struct OutOfRangeCase {
+    const char* Name;
+    std::function<void(nlohmann::json&)> Change;
+    const char* ToolReason;
+    const char* DesktopReason;
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+constexpr uint64_t TwoTo63 = uint64_t{1} << 63;
+constexpr uint64_t TwoTo64Less1 = ~uint64_t{0};
+
+class SnapshotNumbersOutOfRange : public testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(SnapshotNumbersOutOfRange, AreRefusedWithTheNumberAsWritten) {
+    const OutOfRangeCase& c = GetParam();
+    const std::string text = Changed(c.Change);
+    ParameterSnapshot tool;
+    std::string error;
+    EXPECT_FALSE(ParseSnapshot(text, tool, error));
+    EXPECT_EQ(error, c.ToolReason);
+    vx30::ParameterSnapshot desktop;
+    error.clear();
+    EXPECT_FALSE(ReadParameterSnapshot(text, desktop, error));
+    EXPECT_EQ(error, c.DesktopReason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParameterSnapshot, SnapshotNumbersOutOfRange,
+    testing::Values(
+        OutOfRangeCase{"VersionTwoTo63", [](nlohmann::json& j) { j["version"] = TwoTo63; },
+                       "it was written by a newer program (version 9223372036854775808)",
+                       "written by a newer program (version 9223372036854775808)"},
+        OutOfRangeCase{"VersionTwoTo64Less1",
+                       [](nlohmann::json& j) { j["version"] = TwoTo64Less1; },
+                       "it was written by a newer program (version 18446744073709551615)",
+                       "written by a newer program (version 18446744073709551615)"},
+        OutOfRangeCase{"VersionZero", [](nlohmann::json& j) { j["version"] = 0; },
+                       "its version 0 is no snapshot version",
+                       "\"version\" 0 is no snapshot version"},
+        OutOfRangeCase{"VersionMinusOne", [](nlohmann::json& j) { j["version"] = -1; },
+                       "its version -1 is no snapshot version",
+                       "\"version\" -1 is no snapshot version"},
+        OutOfRangeCase{"IdTwoTo64Less1",
+                       [](nlohmann::json& j) { j["parameters"][21]["id"] = TwoTo64Less1; },
+                       "parameter ID 18446744073709551615 is outside 1..32",
+                       "\"id\" 18446744073709551615 is out of range"},
+        OutOfRangeCase{"IdTwoTo63", [](nlohmann::json& j) { j["parameters"][21]["id"] = TwoTo63; },
+                       "parameter ID 9223372036854775808 is outside 1..32",
+                       "\"id\" 9223372036854775808 is out of range"},
+        OutOfRangeCase{"RawTwoTo64Less1",
+                       [](nlohmann::json& j) { j["parameters"][21]["raw"] = TwoTo64Less1; },
+                       "parameter 22 (Newest ADTC Record) holds 18446744073709551615, more than a "
+                       "parameter can hold",
+                       "\"raw\" 18446744073709551615 is out of range"},
+        OutOfRangeCase{"RawTwoTo63",
+                       [](nlohmann::json& j) { j["parameters"][21]["raw"] = TwoTo63; },
+                       "parameter 22 (Newest ADTC Record) holds 9223372036854775808, more than a "
+                       "parameter can hold",
+                       "\"raw\" 9223372036854775808 is out of range"},
+        OutOfRangeCase{"RawBelow32Bits",
+                       [](nlohmann::json& j) { j["parameters"][21]["raw"] = int64_t{-2147483649}; },
+                       "parameter 22 (Newest ADTC Record) holds -2147483649, more than a "
+                       "parameter can hold",
+                       "\"raw\" -2147483649 is out of range"}),
+    [](const testing::TestParamInfo<OutOfRangeCase>& param) {
+        return std::string(param.param.Name);
+    });
 
 TEST(ParameterSnapshot, OnlyReadOnlyParametersMayBeMissingOrAnyValue) {
     ParameterSnapshot snapshot;

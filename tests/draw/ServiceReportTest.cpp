@@ -264,6 +264,33 @@ TEST(ServiceReportBuild, EventsOfTheLastDaysAsRowsOnlyWhenThereIsAHistory) {
     EXPECT_TRUE(failed.Events->Rows.empty());
 }
 
+// A count may fall as well as rise (a controller reset, a counter that
+// wrapped): the report says it changed, and from what to what.
+TEST(ServiceReportBuild, ACountChangeSaysFromWhatToWhatWhicheverWay) {
+    auto state = LinkedState();
+    FixedEvents source;
+    for (const auto& [before, after] : {std::pair{3, 1}, {1, 4}}) {
+        ReportEvent changed =
+            EventAt({2024, 3, 2, 9, before, 0}, ReportEventKind::CodeCountChanged);
+        changed.Spn = 110;
+        changed.OccurrenceCount = static_cast<uint8_t>(after);
+        changed.PreviousOccurrenceCount = static_cast<uint8_t>(before);
+        source.Events.insert(source.Events.begin(), changed);
+    }
+    ReportInputs inputs;
+    inputs.Now = {2024, 3, 2, 14, 30, 5};
+    inputs.Events = &source;
+    const ServiceReport report = BuildServiceReport(*state, inputs);
+    ASSERT_TRUE(report.Events.has_value());
+    ASSERT_EQ(report.Events->Rows.size(), 2u);
+    const char* shown[] = {"Occurrences 3 \u2192 1", "Occurrences 1 \u2192 4"};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(report.Events->Rows[i].Kind, "Occurrence count changed");
+        EXPECT_NE(report.Events->Rows[i].Detail.find(shown[i]), std::string::npos)
+            << report.Events->Rows[i].Detail;
+    }
+}
+
 TEST(ServiceReportBuild, EventDetailsOfLinkUpAndParameterWrites) {
     auto state = LinkedState();
     FixedEvents source;

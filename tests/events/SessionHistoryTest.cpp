@@ -124,6 +124,42 @@ TEST(SessionHistory, LinkUpWithTheControllersIdentityAndLinkDownWithTheReason) {
     EXPECT_TRUE(history.reports.Reports.empty());
 }
 
+// The settings window's Down Load reads the identity again and polls anew:
+// the link never went down, so it did not come up either.
+TEST(SessionHistory, AParameterReadOnARunningLinkIsNoLinkUp) {
+    SessionHistory history;
+    LinkRig& rig = history.rig;
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(rig.session.StartParameterRead());
+        ASSERT_TRUE(
+            rig.RunUntil([&] { return rig.state.CommunicationState == LinkState::Polling; }, 5000));
+    }
+    rig.session.Disconnect();
+    std::vector<std::string> kinds;
+    for (const Event& event : AllEvents(history.store)) {
+        kinds.emplace_back(EventKindName(event.Kind));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"link-up", "link-down"}));
+}
+
+// The program ends with the link up (Exit, or a stop asked for from
+// outside): the link-down goes in, once, with why.
+TEST(SessionHistory, TheProgramsEndIsALinkDownWhenTheLinkIsUp) {
+    SessionHistory history;
+    LinkRig& rig = history.rig;
+    rig.session.RecordProgramEnd(); // never connected: nothing
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    rig.session.RecordProgramEnd();
+    rig.session.RecordProgramEnd();
+    const std::vector<Event> all = AllEvents(history.store);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Kind, EventKind::LinkUp);
+    EXPECT_EQ(all[1].Kind, EventKind::LinkDown);
+    EXPECT_EQ(all[1].Text, "the program was closed");
+    EXPECT_EQ(all[1].BarCode, "VX3024060017");
+}
+
 TEST(SessionHistory, ALinkThatNeverCameUpRecordsNothing) {
     SessionHistory history;
     history.rig.model.Faults().Silent = true;

@@ -1,6 +1,8 @@
 // Snapshots of the Display and Unit Setting window's values: made from the
 // settings, taken back into them only when every value fits its control.
 
+#include "LinkRig.h"
+
 #include "link/SnapshotSettings.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,31 @@ TEST(SnapshotSettings, AnotherModelOrAValueOutOfRangeChangesNothing) {
         EXPECT_FALSE(SettingsFromSnapshot(snapshot, "VX30", settings, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(settings.FuelTank, ParameterSettings{}.FuelTank);
+    }
+}
+
+// Right after connecting the settings hold built-in defaults: nothing of
+// them may pass for the controller's values until the link read them.
+TEST(SnapshotSettings, TheControllersValuesOnlyOnceTheLinkReadThem) {
+    linktest::LinkRig rig;
+    for (const auto& [id, value] : {std::pair{1, 3}, {2, 400}, {3, 250}, {13, 5000}}) {
+        rig.model.SetParameter(id, value);
+    }
+    const ParameterSettings defaults;
+    ParameterSettings settings;
+    rig.session.Connect();
+    EXPECT_FALSE(SettingsReadFromController(rig.state, settings));
+    EXPECT_EQ(settings.LCDBrightness, defaults.LCDBrightness) << "left as it was";
+
+    ASSERT_TRUE(
+        rig.RunUntil([&] { return rig.state.CommunicationState == LinkState::Polling; }, 5000));
+    ASSERT_TRUE(SettingsReadFromController(rig.state, settings));
+    EXPECT_EQ(settings.LCDBrightness, 3);
+    EXPECT_EQ(settings.FuelTank, 400);
+    EXPECT_EQ(settings.ServiceHour, 250);
+    EXPECT_EQ(settings.MaxRPM, 5000);
+    for (const WritableParameter& parameter : WritableParameters()) {
+        EXPECT_EQ(settings.*parameter.Setting, rig.model.Parameter(parameter.Id)) << parameter.Name;
     }
 }
 
