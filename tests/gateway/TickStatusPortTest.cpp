@@ -105,7 +105,7 @@ TEST_F(TickStatusPortTest, AHangUpReachesTheDriverAndFails) {
     RxRing ring;
     EXPECT_FALSE(SerialPoll(device_, ring, frame_));
     EXPECT_FALSE(device_.IsOpen());
-    EXPECT_NE(port_.LastError().Operation, nullptr);
+    EXPECT_NE(port_.Serial().LastError().Operation, nullptr);
 }
 
 } // namespace
