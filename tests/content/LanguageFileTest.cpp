@@ -220,6 +220,13 @@ const char* const FixedKeys[] = {
     "Web->LanguageName0",
     "Web->LanguageName1",
     "Web->LanguageName2",
+    // why a network port failed
+    "PortError->ServerClosed",
+    "PortError->WouldNotSet",
+    "PortError->NoBinary",
+    "PortError->TakesNoData",
+    "PortError->NoAnswer",
+    "PortError->NoResolve",
 };
 
 std::string RowNameKey(int row) {
