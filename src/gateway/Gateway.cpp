@@ -1,9 +1,9 @@
 #include "gateway/Gateway.h"
 
-#include "gateway/DayFileOwners.h"
 #include "gateway/GatewayEventPayload.h"
 #include "gateway/GatewayPayloads.h"
 #include "gateway/HomeAssistantDiscovery.h"
+#include "gateway/WebTables.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "tool/DateTimeText.h"
@@ -32,6 +32,9 @@ constexpr int64_t FarewellMs = 2000;
 constexpr int64_t EventTicksApart = 10;
 // How often the store's backlog in memory (a full disk) is looked at.
 constexpr int64_t StoreWatchTicksApart = 100;
+// Home Assistant's births that come closer together than this share one
+// discovery.
+constexpr int64_t DiscoveryApartMs = 2000;
 // The store's name for the gateway's place in the history.
 constexpr const char* EventConsumer = "gateway";
 
@@ -53,11 +56,6 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
         writer_ = std::make_unique<DayFileWriter>();
     }
     const size_t count = options_.Ports.size();
-    std::vector<ControllerFolderOf> folders;
-    for (const GatewayPort& port : options_.Ports) {
-        folders.push_back({port.Name, ControllerFolder(options_.RecordFolder, port.Name)});
-    }
-    namesByBarCode_ = BarCodesOfDayFiles(folders);
     for (size_t i = 0; i < count; ++i) {
         GatewaySessionSetup setup;
         setup.Name = options_.Ports[i].Name;
@@ -81,6 +79,18 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
     published_.resize(count);
     lastTick_.resize(count);
     polled_.resize(count);
+    if (options_.Web) {
+        GatewayWeb::Setup web;
+        web.Server = *options_.Web;
+        web.Texts = ProgramPageTexts(options_.Language.File.ReadContentOrEmpty());
+        web.GatewayId = options_.GatewayId;
+        web.EventsFile = options_.EventsFile;
+        for (const GatewayPort& port : options_.Ports) {
+            web.Controllers.emplace_back(port.Name,
+                                         ControllerFolder(options_.RecordFolder, port.Name));
+        }
+        web_ = std::make_unique<GatewayWeb>(std::move(web));
+    }
 }
 
 Gateway::~Gateway() = default;
@@ -98,14 +108,30 @@ int64_t Gateway::NowMs() const {
 
 int Gateway::Run() {
     Note("gateway " + options_.GatewayId + ": " + std::to_string(sessions_.size()) + " controller" +
-         (sessions_.size() == 1 ? "" : "s") + ", broker " + mqtt::BrokerText(options_.Mqtt.Broker) +
-         (options_.Mqtt.Broker.Tls ? " (TLS)" : "") + ", " + mqtt::MqttLibraryVersionText());
-    const std::string problem = client_.SettingsProblem();
-    if (!problem.empty()) {
-        Complain(context_, problem);
-        return ExitFailure;
+         (sessions_.size() == 1 ? "" : "s") +
+         (options_.UseMqtt ? ", broker " + mqtt::BrokerText(options_.Mqtt.Broker) +
+                                 (options_.Mqtt.Broker.Tls ? " (TLS)" : "") + ", " +
+                                 mqtt::MqttLibraryVersionText()
+                           : std::string(", no broker")));
+    if (options_.UseMqtt) {
+        const std::string problem = client_.SettingsProblem();
+        if (!problem.empty()) {
+            Complain(context_, problem);
+            return ExitFailure;
+        }
+    }
+    if (web_) {
+        std::string error;
+        if (!web_->Start(error)) {
+            Complain(context_, "cannot serve the web page: " + error);
+            return ExitFailure;
+        }
+        Note("web page at " + web_->AddressText());
     }
     OpenEventStore();
+    if (web_) {
+        web_->BeginEvents(store_);
+    }
     RecordGatewayEvent(EventKind::GatewayStart,
                        options_.GatewayId + ": " + std::to_string(sessions_.size()) +
                            " controller" + (sessions_.size() == 1 ? "" : "s"));
@@ -143,7 +169,9 @@ int Gateway::Run() {
 }
 
 void Gateway::Tick(int64_t tick) {
-    client_.Tick(NowMs());
+    if (options_.UseMqtt) {
+        client_.Tick(NowMs());
+    }
     // Which ports have input (or hung up), for all of them in one call; a
     // closed port's -1 is passed over by poll().
     for (size_t i = 0; i < sessions_.size(); ++i) {
@@ -165,6 +193,9 @@ void Gateway::Tick(int64_t tick) {
         const SessionNews news = sessions_[i]->LinkTick(polled_[i].revents);
         const int64_t readAt = trace_.On() ? GatewayTrace::WallMicroseconds() : 0;
         HandleNews(i, news, readAt);
+        if (web_) {
+            web_->SessionTicked(i, *sessions_[i], news, tick);
+        }
     }
     // Each session's record tick at its own 10 ms of the 500: a day change
     // at midnight, which saves every session, is spread the same way.
@@ -175,11 +206,15 @@ void Gateway::Tick(int64_t tick) {
     }
     TakeWrittenSaves();
     if (eventsDue_ || tick % EventTicksApart == 0) {
+        if (web_) {
+            web_->PumpEvents(store_);
+        }
         PumpEvents();
     }
     if (tick % StoreWatchTicksApart == 0) {
         WatchEventStore();
     }
+    SendWantedDiscovery();
 }
 
 void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMicroseconds) {
@@ -188,10 +223,13 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
     const ProgramState& state = session.State();
     if (news.IdentityRead) {
         const std::string& barCode = state.Identity.BarcodeNo;
-        namesByBarCode_[DayFileBarcode(barCode)] = session.Name();
         // The session has just recorded its link-up.
         eventsDue_ = true;
-        published.Identity = JsonText(IdentityJson(state));
+        JsonDocument identity = IdentityJson(state);
+        // Which gateway polls it: a dashboard shows the controller as
+        // unavailable while that gateway's status says offline.
+        identity["gateway"] = options_.GatewayId;
+        published.Identity = JsonText(identity);
         PublishRetained(session.Topics().Identity, published.Identity);
         published.Online = true;
         PublishStatus(index);
@@ -266,6 +304,19 @@ void Gateway::PublishDiscovery(size_t index) {
     }
 }
 
+void Gateway::SendWantedDiscovery() {
+    const int64_t now = NowMs();
+    if (!discoveryWanted_ || !client_.IsConnected() ||
+        (lastDiscoveryMs_ && now - *lastDiscoveryMs_ < DiscoveryApartMs)) {
+        return;
+    }
+    discoveryWanted_ = false;
+    lastDiscoveryMs_ = now;
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        PublishDiscovery(i);
+    }
+}
+
 void Gateway::OpenEventStore() {
     const StoreOpenResult opened = store_.Open(options_.EventsFile);
     if (opened.Outcome == StoreOpenOutcome::SetAside) {
@@ -295,10 +346,10 @@ void Gateway::PumpEvents() {
     }
     eventsDue_ = false;
     events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
-        const auto known = event.BarCode.empty()
-                               ? namesByBarCode_.end()
-                               : namesByBarCode_.find(DayFileBarcode(event.BarCode));
-        const std::string name = known != namesByBarCode_.end() ? known->second : std::string();
+        // The name the session recorded it with; an event of the gateway
+        // itself (or of a history from before names) goes to the
+        // gateway's topic.
+        const std::string& name = event.Name;
         const std::string topic =
             name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
         // Every session holds the same item names, in the chosen language.
@@ -359,6 +410,8 @@ void Gateway::Connected() {
         }
         PublishDiscovery(i);
     }
+    lastDiscoveryMs_ = NowMs();
+    discoveryWanted_ = false;
     PumpEvents();
 }
 
@@ -378,10 +431,13 @@ void Gateway::Delivered(int messageId) {
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {
     // Home Assistant came (back) up: it needs the discovery again.
+    // However many births arrive, the discovery goes out at most once a
+    // DiscoveryApartMs: a flood of them must not flood the broker (nor wrap
+    // the message ids round the events in flight). The last birth is never
+    // left without one.
     if (topic == HomeAssistantStatusTopic && payload == OnlinePayload) {
-        for (size_t i = 0; i < sessions_.size(); ++i) {
-            PublishDiscovery(i);
-        }
+        discoveryWanted_ = true;
+        SendWantedDiscovery();
     }
 }
 
@@ -393,6 +449,9 @@ void Gateway::Shutdown() {
         session.Stop();
         published_[i].Online = false;
         PublishStatus(i);
+        if (web_) {
+            web_->SessionStopped(i, session, std::string());
+        }
     }
     if (writer_) {
         writer_->Flush();
@@ -402,6 +461,10 @@ void Gateway::Shutdown() {
     }
     RecordGatewayEvent(EventKind::GatewayStop, options_.GatewayId);
     PublishRetained(statusTopic_, OfflinePayload);
+    if (web_) {
+        web_->PumpEvents(store_);
+        web_->Stop();
+    }
     PumpEvents();
     const int64_t until = NowMs() + FarewellMs;
     while (client_.IsConnected() && (client_.Unacknowledged() > 0 || events_.InFlight() > 0) &&

@@ -5,6 +5,7 @@
 #include "gateway/GatewayOptions.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/GatewayTrace.h"
+#include "gateway/GatewayWeb.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -74,6 +76,7 @@ private:
     void CycleRead(size_t index, int64_t readAtMicroseconds);
     void PublishStatus(size_t index);
     void PublishDiscovery(size_t index);
+    void SendWantedDiscovery();
     void PublishRetained(const std::string& topic, const std::string& payload);
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
@@ -104,10 +107,12 @@ private:
     std::string feedProblem_;
     size_t storePending_ = 0;
     uint64_t storeDropped_ = 0;
-    // Cleaned bar codes (DayFileBarcode) to names.
-    std::map<std::string, std::string> namesByBarCode_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
+    bool discoveryWanted_ = false; // Home Assistant asked for it again
+    std::optional<int64_t> lastDiscoveryMs_;
+    // The web page, with --http.
+    std::unique_ptr<GatewayWeb> web_;
 };
 
 } // namespace vx30::gateway

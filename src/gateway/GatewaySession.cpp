@@ -39,6 +39,9 @@ GatewaySession::GatewaySession(GatewaySessionSetup setup)
     // Link up and down and the trouble codes go into the history as the
     // link reports them; the gateway publishes them from there.
     session_.SetEventStore(setup_.Events);
+    // Named by the session, never by bar code: two controllers may share
+    // one, and many have none.
+    session_.SetEventController(setup_.Name);
     if (setup_.FillTexts) {
         setup_.FillTexts(state.ItemTexts);
     }
@@ -80,7 +83,7 @@ SessionNews GatewaySession::LinkTick(short pollEvents) {
         return news;
     }
     device_.NewTick(pollEvents);
-    log_->LinkTick();
+    CountFrames(log_->LinkTick());
     const ProgramState& state = session_.State();
     const bool polling = state.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
@@ -94,6 +97,22 @@ SessionNews GatewaySession::LinkTick(short pollEvents) {
     wasPolling_ = polling;
     lastStep_ = polling ? state.CommunicationStep : PollStep::Parameters;
     return news;
+}
+
+void GatewaySession::CountFrames(const LinkTickResult& result) {
+    // A tick sends before it reads, so a reply dispatched in the same tick
+    // answers the request just sent.
+    if (result.Sent) {
+        if (awaitingReply_) {
+            ++frames_.Failed;
+        }
+        ++frames_.Sent;
+        awaitingReply_ = true;
+    }
+    if (result.RepliesDispatched > 0) {
+        frames_.Answered += static_cast<uint64_t>(result.RepliesDispatched);
+        awaitingReply_ = false;
+    }
 }
 
 void GatewaySession::RecordTick() {

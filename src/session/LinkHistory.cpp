@@ -37,6 +37,24 @@ void LinkHistory::SetStore(EventStore* store) {
     seen_.Held = false;
 }
 
+void LinkHistory::SetController(const std::string& name) {
+    controller_ = name;
+    // The codes last set against are another key's.
+    recorded_.Held = false;
+    seen_.Held = false;
+}
+
+std::string LinkHistory::OpenCodesKey() const {
+    // A link name holds no control characters, so the two parts never run
+    // into another link's key.
+    return controller_.empty() ? barCode_ : controller_ + '\x1f' + barCode_;
+}
+
+void LinkHistory::RecordOfLink(Event event) {
+    event.Controller = controller_;
+    Record(event);
+}
+
 void LinkHistory::Report(const AppendResult& result) {
     const bool waiting = result.Outcome == AppendOutcome::Queued;
     // Once when events begin to wait and once when they are in after all,
@@ -62,7 +80,7 @@ void LinkHistory::PollingBegan(const ProgramState& state) {
     // store: codes may have come and gone while the link was down.
     recorded_.Held = false;
     seen_.Held = false;
-    Record(LinkUpEvent(CurrentEventTime(), barCode_, state.Identity.FirmwareVersion));
+    RecordOfLink(LinkUpEvent(CurrentEventTime(), barCode_, state.Identity.FirmwareVersion));
 }
 
 void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason) {
@@ -73,7 +91,7 @@ void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reas
         return;
     }
     linkUp_ = false;
-    Record(LinkDownEvent(CurrentEventTime(), barCode_, reason));
+    RecordOfLink(LinkDownEvent(CurrentEventTime(), barCode_, reason));
 }
 
 bool LinkHistory::CodeRead::Same(const LiveTables& tables) const {
@@ -111,7 +129,7 @@ void LinkHistory::TroubleCodesRead(const ProgramState& state) {
         return; // to be confirmed by the next cycle
     }
     std::vector<OpenCode> open;
-    const StoreStatus read = store_->OpenCodes(barCode_, open);
+    const StoreStatus read = store_->OpenCodes(OpenCodesKey(), open);
     if (!read.SetAsidePath.empty()) {
         AppendResult setAside;
         setAside.Error = read.Error;
@@ -131,8 +149,9 @@ void LinkHistory::TroubleCodesRead(const ProgramState& state) {
     events.reserve(changes.size());
     for (const TroubleCodeChange& change : changes) {
         events.push_back(TroubleCodeEvent(change.Kind, time, barCode_, change.Code));
+        events.back().Controller = controller_;
     }
-    Report(store_->RecordTroubleCodeRead(barCode_, std::move(events), std::move(now)));
+    Report(store_->RecordTroubleCodeRead(OpenCodesKey(), std::move(events), std::move(now)));
 }
 
 void LinkHistory::ParameterWriteStarted(const ProgramState& state) {
@@ -188,16 +207,16 @@ void LinkHistory::EndParameterWrite(const ProgramState& state) {
     // As the settings window's lamp: lime only when polling again after a
     // write that went through.
     const bool succeeded = state.CommunicationState == LinkState::Polling && state.ParaTransferOk;
-    Record(ParameterWriteEvent(CurrentEventTime(), barCode_, std::move(write_.Changes),
-                               succeeded ? ActionOutcome::Succeeded : ActionOutcome::Failed));
+    RecordOfLink(ParameterWriteEvent(CurrentEventTime(), barCode_, std::move(write_.Changes),
+                                     succeeded ? ActionOutcome::Succeeded : ActionOutcome::Failed));
     write_ = ParameterWrite{};
 }
 
 void LinkHistory::PictureStarted(Picture action, Picture replaced, int32_t replacedBlocks) {
     if (picture_ != Picture::None && replaced != Picture::None) {
-        Record(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_,
-                            picture_ == Picture::Default ? 0 : replacedBlocks,
-                            ActionOutcome::Failed));
+        RecordOfLink(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_,
+                                  picture_ == Picture::Default ? 0 : replacedBlocks,
+                                  ActionOutcome::Failed));
     }
     picture_ = action;
 }
@@ -208,9 +227,9 @@ void LinkHistory::PictureLampShown(const ProgramState& state, LampColour colour)
     }
     // The default picture moves no blocks; its byte holds an echo's then.
     const int32_t blocks = picture_ == Picture::Default ? 0 : PictureBlock(state);
-    Record(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_, blocks,
-                        colour == LampColour::Lime ? ActionOutcome::Succeeded
-                                                   : ActionOutcome::Failed));
+    RecordOfLink(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_, blocks,
+                              colour == LampColour::Lime ? ActionOutcome::Succeeded
+                                                         : ActionOutcome::Failed));
     picture_ = Picture::None;
 }
 

@@ -30,6 +30,13 @@ public:
     void SetStore(EventStore* store);
     EventStore* Store() const { return store_; }
 
+    // The link's name where one program runs several (the gateway's
+    // controllers): every event of the link carries it, and the link's open
+    // trouble codes are its own, apart from those of another link to a
+    // controller with the same bar code. Empty (the default): the open codes
+    // are the bar code's.
+    void SetController(const std::string& name);
+
     // Polling begins: link up, with the firmware and bar code just read.
     void PollingBegan(const ProgramState& state);
     // The link stopped: a parameter write that was running ends, then link
@@ -84,10 +91,13 @@ private:
     };
 
     void Report(const AppendResult& result);
+    void RecordOfLink(Event event);
+    std::string OpenCodesKey() const;
     void EndParameterWrite(const ProgramState& state);
 
     Reporter report_;
     EventStore* store_ = nullptr;
+    std::string controller_;
     bool linkUp_ = false;
     std::string barCode_;
     bool waiting_ = false; // the last append was kept in memory

@@ -67,6 +67,9 @@ public:
     // none of them stops the link.
     void SetEventStore(EventStore* store) { history_.SetStore(store); }
     EventStore* EventHistory() const { return history_.Store(); }
+    // The link's name in a program of several links; see
+    // LinkHistory::SetController.
+    void SetEventController(const std::string& name) { history_.SetController(name); }
     // Records an event of the front end's own, such as program start and
     // stop; nothing without a store.
     void RecordEvent(const Event& event) { history_.Record(event); }

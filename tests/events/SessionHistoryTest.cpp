@@ -241,6 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.Name);
     });
 
+// Two named links to controllers that share a bar code, recording into one
+// store (the gateway): each link's events carry its name, and a code one of
+// them holds is never cleared or raised again by the other's reads.
+TEST(SessionHistory, NamedLinksOfOneBarCodeKeepTheirOwnCodes) {
+    LinkRig withCodes(WithCodes(3));
+    LinkRig withoutCodes(WithCodes(0));
+    ASSERT_EQ(withCodes.state.Identity.BarcodeNo, withoutCodes.state.Identity.BarcodeNo);
+    EventStore store;
+    ASSERT_TRUE(store.Open(withCodes.folder.File(EventStoreFileName)).Recording());
+    withCodes.session.SetEventStore(&store);
+    withCodes.session.SetEventController("gen-a");
+    withoutCodes.session.SetEventStore(&store);
+    withoutCodes.session.SetEventController("gen-b");
+
+    ASSERT_TRUE(withCodes.ConnectAndPoll());
+    withCodes.RunFor(3000);
+    ASSERT_TRUE(withoutCodes.ConnectAndPoll());
+    withoutCodes.RunFor(3000);
+    withCodes.RunFor(3000);
+
+    std::vector<std::string> seen;
+    for (const Event& event : AllEvents(store)) {
+        seen.push_back(event.Controller + " " + std::string(EventKindName(event.Kind)));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"gen-a link-up", "gen-a code-appeared",
+                                              "gen-a code-appeared", "gen-a code-appeared",
+                                              "gen-b link-up"}));
+    withCodes.session.SetEventStore(nullptr);
+    withoutCodes.session.SetEventStore(nullptr);
+}
+
 TEST(SessionHistory, AFullListReadOverSeveralRequestsIsRecordedOnceComplete) {
     for (const bool alert : {false, true}) {
         SCOPED_TRACE(alert ? "with an alert" : "without an alert");
