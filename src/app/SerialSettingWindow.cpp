@@ -8,6 +8,7 @@
 #include "platform/PortList.h"
 #include "serial/SerialPoll.h"
 #include "views/LanguageTexts.h"
+#include "views/PortErrorTexts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -271,7 +272,9 @@ void TRS232SettingForm::CloseSerialPort() {
     context_.Session.Disconnect();
     SetIdle(LampRed);
     // Why the port failed goes on the lamp's tool tip: no box interrupts the user.
-    ConnectState->setToolTip(QString::fromStdString(context_.Session.PortErrorText()));
+    ConnectState->setToolTip(QString::fromStdString(LocalizedPortError(
+        context_.Session.PortErrorText(), context_.LanguageFile.ReadContentOrEmpty(),
+        context_.State().LanguageIndex)));
 }
 
 void TRS232SettingForm::ClosePortHandle() {

@@ -308,6 +308,13 @@ const char* const FixedKeys[] = {
     "HomeAssistant->controllers_linked",
     "HomeAssistant->reconnects",
     "HomeAssistant->outbox",
+    // why a network port failed
+    "PortError->ServerClosed",
+    "PortError->WouldNotSet",
+    "PortError->NoBinary",
+    "PortError->TakesNoData",
+    "PortError->NoAnswer",
+    "PortError->NoResolve",
 };
 
 std::string RowNameKey(int row) {

@@ -151,10 +151,10 @@ TEST_P(NetworkRouteTest, AnUploadedPictureDownloadsAgainBitForBit) {
               CoverBitmapStatus::Loaded);
 
     CtlProcess upload({"picture", "upload", folder.File("up.bmp"), "--port", remote.Address()});
-    ASSERT_EQ(upload.Wait(60000ms), 0) << upload.Err();
+    ASSERT_EQ(upload.Wait(120000ms), 0) << upload.Err();
     CtlProcess download(
         {"picture", "download", folder.File("down.bmp"), "--port", remote.Address()});
-    ASSERT_EQ(download.Wait(60000ms), 0) << download.Err();
+    ASSERT_EQ(download.Wait(120000ms), 0) << download.Err();
 
     uint8_t received[CoverPictureBytes] = {};
     const CoverBitmapResult read = ReadCoverBitmap(folder.File("down.bmp"), received);

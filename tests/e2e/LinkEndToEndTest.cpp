@@ -65,7 +65,7 @@ public:
     support::TempFolder folder;
     LinkSession session;
     ProgramState& state;
-    SerialPort& port;
+    LinePort& port;
 };
 
 TEST(LinkEndToEnd, ConnectsReadsTheIdentityAndPollsEveryHalfSecond) {

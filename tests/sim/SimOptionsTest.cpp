@@ -84,6 +84,15 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
                                                                            12));
 }
 
+TEST(SimOptions, ListenTakesARawTcpAddressWithAnyPort) {
+    for (const char* address : {"tcp://127.0.0.1:4001", "tcp://127.0.0.1:0", "tcp://[::1]:0"}) {
+        SimOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"--listen", address}, options, error)) << address << ": " << error;
+        EXPECT_EQ(options.ListenAddress, address);
+    }
+}
+
 TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> cases = {
         {"--slave", "0"},
@@ -101,6 +110,11 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         {"--control", ""},
         {"--frobnicate"},
         {"--link", "/tmp/a", "--port", "/dev/ttyS0"},
+        {"--listen", "tcp://127.0.0.1"},
+        {"--listen", "rfc2217://127.0.0.1:4001"},
+        {"--listen", "/dev/ttyS0"},
+        {"--listen", "tcp://127.0.0.1:0", "--port", "/dev/ttyS0"},
+        {"--listen", "tcp://127.0.0.1:0", "--link", "/tmp/a"},
         {"--firmware", "2.100"},
         {"--firmware", ""},
         {"--barcode", "VX30240600170"},
@@ -175,27 +189,17 @@ TEST(SimOptions, HelpGoesBeforeValuesButNotBeforeUnknownOptions) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
     const std::string usage = SimUsage();
-    for (const char* option : {"--link",
-                               "--port",
-                               "--control",
-                               "--slave",
-                               "--adtc",
-                               "--alert",
-                               "--seed",
-                               "--no-pacing",
-                               "--silent",
-                               "--drop-every",
-                               "--corrupt-every",
-                               "--omit-spn",
-                               "--short-write-ack",
-                               "--no-picture",
-                               "--latency",
-                               "--noise",
-                               "--stuck-test-mode",
-                               "--verbose",
-                               "--firmware",
-                               "--barcode",
-                               "--help"}) {
+    for (const char* option : {"--link",       "--port",
+                               "--listen",     "--control",
+                               "--slave",      "--adtc",
+                               "--alert",      "--seed",
+                               "--no-pacing",  "--silent",
+                               "--drop-every", "--corrupt-every",
+                               "--omit-spn",   "--short-write-ack",
+                               "--no-picture", "--latency",
+                               "--noise",      "--stuck-test-mode",
+                               "--verbose",    "--firmware",
+                               "--barcode",    "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
