@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
     void Connected() override;
     void Disconnected(const std::string& reason, int64_t retryInMs) override;
     void Delivered(int messageId) override;
+    void Refused(int messageId, const std::string& reason) override;
     void MessageArrived(const std::string& topic, const std::string& payload) override;
 
     void Note(const std::string& line) const;
@@ -77,6 +79,9 @@ private:
     void PublishDiscovery(size_t index);
     void SendWantedDiscovery();
     void PublishRetained(const std::string& topic, const std::string& payload);
+    // Says once per topic that its messages are larger than the broker takes.
+    void TooLarge(const std::string& topic, size_t bytes);
+    void SayRefusedEvents();
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
     void PumpEvents();
@@ -108,6 +113,8 @@ private:
     uint64_t storeDropped_ = 0;
     mqtt::Client client_;
     bool connectedBefore_ = false;
+    std::set<std::string> tooLargeTopics_;
+    int64_t lastRefusalSaid_ = 0;  // the newest event id said to be refused
     bool discoveryWanted_ = false; // Home Assistant asked for it again
     std::optional<int64_t> lastDiscoveryMs_;
 };

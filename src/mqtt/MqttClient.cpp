@@ -3,6 +3,7 @@
 #include "mqtt/ReconnectDelay.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,12 @@ constexpr int64_t ConnectTimeoutMs = 10000;
 constexpr size_t MostArrivedKept = 64;
 constexpr int SubscriptionQos = 1;
 constexpr int WillQos = 1;
+// A connection that lasted this long was a good one: the delays before the
+// next attempts start over from the first. One lost sooner counts as one
+// more failed attempt.
+constexpr int64_t GoodConnectionMs = 30000;
+// MQTT 5's reason codes from here on say "refused".
+constexpr int FirstFailureReason = 0x80;
 // MQTT message ids: 1..65535.
 constexpr int MessageIdCount = 65535;
 
@@ -55,7 +62,7 @@ std::string ErrorLineText(const std::string& line) {
 } // namespace
 
 Client::Client(ClientSettings settings, ClientListener& listener)
-    : settings_(std::move(settings)), listener_(listener) {}
+    : settings_(std::move(settings)), listener_(listener), protocol_(MQTT_PROTOCOL_V5) {}
 
 Client::~Client() {
     DropHandle();
@@ -73,9 +80,10 @@ std::string Client::MakeHandle() {
     if (handle_ == nullptr) {
         return std::string("cannot make an MQTT client: ") + std::strerror(errno);
     }
-    mosquitto_connect_callback_set(handle_, &Client::OnConnect);
-    mosquitto_disconnect_callback_set(handle_, &Client::OnDisconnect);
-    mosquitto_publish_callback_set(handle_, &Client::OnPublish);
+    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
+    mosquitto_connect_v5_callback_set(handle_, &Client::OnConnect);
+    mosquitto_disconnect_v5_callback_set(handle_, &Client::OnDisconnect);
+    mosquitto_publish_v5_callback_set(handle_, &Client::OnPublish);
     mosquitto_message_callback_set(handle_, &Client::OnMessage);
     mosquitto_log_callback_set(handle_, &Client::OnLog);
     // A value message must not wait for the acknowledgement of the one
@@ -131,6 +139,7 @@ void Client::Attempt(int64_t nowMs) {
     connackSeen_ = false;
     connectionEnded_ = false;
     idsWrapped_ = false;
+    maximumPacket_ = 0;
     const std::string problem = MakeHandle();
     if (!problem.empty()) {
         Lost(nowMs, problem);
@@ -171,12 +180,19 @@ void Client::Tick(int64_t nowMs) {
     if (connackSeen_) {
         connackSeen_ = false;
         if (connackCode_ != 0) {
-            Lost(nowMs, std::string("the broker refused the connection: ") +
-                            WithoutFinalStop(mosquitto_connack_string(connackCode_)));
+            const bool v5 = protocol_ == MQTT_PROTOCOL_V5;
+            const std::string why = WithoutFinalStop(v5 ? mosquitto_reason_string(connackCode_)
+                                                        : mosquitto_connack_string(connackCode_));
+            if (v5 && (connackCode_ == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION ||
+                       connackCode_ == CONNACK_REFUSED_PROTOCOL_VERSION)) {
+                // A broker of MQTT 3.1.1 only: spoken to in that from now on.
+                protocol_ = MQTT_PROTOCOL_V311;
+            }
+            Lost(nowMs, std::string("the broker refused the connection: ") + why);
             return;
         }
         state_ = ClientState::Connected;
-        failures_ = 0;
+        connectedAtMs_ = nowMs;
         for (const std::string& topic : settings_.Subscriptions) {
             mosquitto_subscribe(handle_, nullptr, topic.c_str(), SubscriptionQos);
         }
@@ -204,6 +220,12 @@ void Client::Dispatch() {
     for (int messageId : delivered) {
         listener_.Delivered(messageId);
     }
+    std::vector<std::pair<int, int>> refused;
+    refused.swap(refused_);
+    for (const auto& [messageId, reason] : refused) {
+        listener_.Refused(messageId, WithoutFinalStop(mosquitto_reason_string(reason)) + " (" +
+                                         std::to_string(reason) + ")");
+    }
     while (!arrived_.empty()) {
         const auto message = std::move(arrived_.front());
         arrived_.pop_front();
@@ -212,9 +234,13 @@ void Client::Dispatch() {
 }
 
 void Client::Lost(int64_t nowMs, const std::string& reason) {
+    if (state_ == ClientState::Connected && nowMs - connectedAtMs_ >= GoodConnectionMs) {
+        failures_ = 0;
+    }
     DropHandle();
     unacknowledged_.clear();
     delivered_.clear();
+    refused_.clear();
     arrived_.clear();
     state_ = ClientState::Waiting;
     ++failures_;
@@ -249,10 +275,11 @@ bool Client::OutputPending() const {
     return handle_ != nullptr && mosquitto_want_write(handle_);
 }
 
-std::optional<int> Client::Publish(const std::string& topic, const std::string& payload, int qos,
-                                   bool retain) {
+Publication Client::Publish(const std::string& topic, const std::string& payload, int qos,
+                            bool retain) {
+    Publication publication;
     if (state_ != ClientState::Connected) {
-        return std::nullopt;
+        return publication;
     }
     int messageId = 0;
     const int rc = mosquitto_publish(handle_, &messageId, topic.c_str(),
@@ -261,7 +288,10 @@ std::optional<int> Client::Publish(const std::string& topic, const std::string& 
         if (rc == MOSQ_ERR_NO_CONN || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_ERRNO) {
             connectionEnded_ = true; // the next tick tells
         }
-        return std::nullopt;
+        // Larger than the maximum packet of the broker's CONNACK: the
+        // broker would end the connection over it, now and every time.
+        publication.TooLarge = rc == MOSQ_ERR_OVERSIZE_PACKET;
+        return publication;
     }
     if (qos > 0 && !unacknowledged_.insert(messageId).second) {
         // Message ids are 16 bits and wrap: this one is still that of a
@@ -271,9 +301,10 @@ std::optional<int> Client::Publish(const std::string& topic, const std::string& 
         // reconnect, so nothing is taken as delivered that was not.
         idsWrapped_ = true;
         connectionEnded_ = true;
-        return std::nullopt;
+        return publication;
     }
-    return messageId;
+    publication.MessageId = messageId;
+    return publication;
 }
 
 void Client::Close() {
@@ -289,19 +320,35 @@ void Client::Close() {
     state_ = ClientState::Closed;
 }
 
-void Client::OnConnect(mosquitto* /*handle*/, void* self, int code) {
+void Client::OnConnect(mosquitto* /*handle*/, void* self, int code, int /*flags*/,
+                       const mosquitto_property* properties) {
     auto* client = static_cast<Client*>(self);
     client->connackSeen_ = true;
     client->connackCode_ = code;
+    uint32_t maximum = 0;
+    if (mosquitto_property_read_int32(properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, &maximum, false) !=
+        nullptr) {
+        client->maximumPacket_ = maximum;
+    }
 }
 
-void Client::OnDisconnect(mosquitto* /*handle*/, void* self, int /*code*/) {
+void Client::OnDisconnect(mosquitto* /*handle*/, void* self, int /*code*/,
+                          const mosquitto_property* /*properties*/) {
     static_cast<Client*>(self)->connectionEnded_ = true;
 }
 
-void Client::OnPublish(mosquitto* /*handle*/, void* self, int messageId) {
+void Client::OnPublish(mosquitto* /*handle*/, void* self, int messageId, int reasonCode,
+                       const mosquitto_property* /*properties*/) {
     auto* client = static_cast<Client*>(self);
-    if (!client->idsWrapped_ && client->unacknowledged_.erase(messageId) != 0) {
+    if (client->idsWrapped_ || client->unacknowledged_.erase(messageId) == 0) {
+        return;
+    }
+    // A QoS 0 message is "published" once written; only an acknowledged
+    // QoS 1 message has an entry, and its reason code says whether the
+    // broker took it.
+    if (reasonCode >= FirstFailureReason) {
+        client->refused_.emplace_back(messageId, reasonCode);
+    } else {
         client->delivered_.push_back(messageId);
     }
 }
