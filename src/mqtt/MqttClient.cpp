@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace vx30::mqtt {
 
@@ -128,6 +129,15 @@ std::string Client::MakeHandle() {
 }
 
 void Client::DropHandle() {
+    if (pending_) {
+        // The connect thread still has it: it destroys it when done.
+        std::lock_guard<std::mutex> lock(pending_->Mutex);
+        if (!pending_->Done) {
+            pending_->Abandoned = true;
+            handle_ = nullptr;
+        }
+    }
+    pending_.reset();
     if (handle_ != nullptr) {
         mosquitto_destroy(handle_);
         handle_ = nullptr;
@@ -147,11 +157,52 @@ void Client::Attempt(int64_t nowMs) {
     }
     state_ = ClientState::Connecting;
     attemptStartMs_ = nowMs;
-    const int rc = mosquitto_connect_async(handle_, settings_.Broker.Host.c_str(),
-                                           settings_.Broker.Port, settings_.KeepAliveSeconds);
-    if (rc != MOSQ_ERR_SUCCESS) {
-        Lost(nowMs, ReasonText(rc));
+    // The broker's name is looked up, and the TCP connect begun, inside
+    // mosquitto_connect_async, which waits for the lookup: a slow or
+    // unreachable DNS server would hold up every controller's tick. So it
+    // runs on a thread of its own, which has the handle to itself until it
+    // is done; the loop looks in at each tick.
+    auto pending = std::make_shared<PendingConnect>();
+    pending->Handle = handle_;
+    mosquitto_user_data_set(handle_, pending.get());
+    mosquitto_log_callback_set(handle_, &Client::OnConnectingLog);
+    pending_ = pending;
+    std::thread([pending, host = settings_.Broker.Host, port = settings_.Broker.Port,
+                 keepAlive = settings_.KeepAliveSeconds] {
+        const int rc = mosquitto_connect_async(pending->Handle, host.c_str(), port, keepAlive);
+        const int error = errno;
+        std::lock_guard<std::mutex> lock(pending->Mutex);
+        pending->Result = rc;
+        pending->Errno = error;
+        pending->Done = true;
+        if (pending->Abandoned) {
+            mosquitto_destroy(pending->Handle);
+        }
+    }).detach();
+}
+
+bool Client::ConnectBegun(int64_t nowMs) {
+    std::unique_lock<std::mutex> lock(pending_->Mutex);
+    if (!pending_->Done) {
+        lock.unlock();
+        if (nowMs - attemptStartMs_ >= ConnectTimeoutMs) {
+            Lost(nowMs, "the broker's name " + settings_.Broker.Host + " was not found within " +
+                            std::to_string(ConnectTimeoutMs / 1000) + " s");
+        }
+        return false;
     }
+    // The thread is done with the handle: it is the loop's again.
+    const std::shared_ptr<PendingConnect> pending = std::move(pending_);
+    lock.unlock();
+    mosquitto_user_data_set(handle_, this);
+    mosquitto_log_callback_set(handle_, &Client::OnLog);
+    errorLog_ = pending->ErrorLog;
+    if (pending->Result != MOSQ_ERR_SUCCESS) {
+        errno = pending->Errno;
+        Lost(nowMs, ReasonText(pending->Result));
+        return false;
+    }
+    return true;
 }
 
 void Client::Tick(int64_t nowMs) {
@@ -167,6 +218,9 @@ void Client::Tick(int64_t nowMs) {
         if (state_ != ClientState::Connecting) {
             return;
         }
+    }
+    if (pending_ && !ConnectBegun(nowMs)) {
+        return; // still looking up, or it failed (and Lost told)
     }
     if (idsWrapped_) {
         // Before reading: no acknowledgement of that id may be taken.
@@ -363,6 +417,14 @@ void Client::OnMessage(mosquitto* /*handle*/, void* self, const mosquitto_messag
         message->topic, payload != nullptr
                             ? std::string(payload, static_cast<size_t>(message->payloadlen))
                             : std::string());
+}
+
+void Client::OnConnectingLog(mosquitto* /*handle*/, void* pending, int level, const char* text) {
+    auto* connecting = static_cast<PendingConnect*>(pending);
+    constexpr size_t MostErrorLines = 8;
+    if (level == MOSQ_LOG_ERR && text != nullptr && connecting->ErrorLog.size() < MostErrorLines) {
+        connecting->ErrorLog.emplace_back(text);
+    }
 }
 
 void Client::OnLog(mosquitto* /*handle*/, void* self, int level, const char* text) {

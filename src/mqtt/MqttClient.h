@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -127,6 +129,22 @@ private:
                           const mosquitto_property* properties);
     static void OnMessage(mosquitto* handle, void* self, const mosquitto_message* message);
     static void OnLog(mosquitto* handle, void* self, int level, const char* text);
+    static void OnConnectingLog(mosquitto* handle, void* pending, int level, const char* text);
+
+    // A connect under way on its thread; the thread owns Handle until Done,
+    // and destroys it when the client gave it up (Abandoned) meanwhile.
+    struct PendingConnect {
+        std::mutex Mutex;
+        mosquitto* Handle = nullptr;
+        bool Done = false;
+        bool Abandoned = false;
+        int Result = 0;
+        int Errno = 0;
+        std::vector<std::string> ErrorLog; // libmosquitto's error lines
+    };
+    // The pending connect is done: true when it went out and the
+    // connection's reading and writing may go on.
+    bool ConnectBegun(int64_t nowMs);
 
     // A handle with every setting; empty when made, otherwise why not.
     std::string MakeHandle();
@@ -139,6 +157,7 @@ private:
     ClientSettings settings_;
     ClientListener& listener_;
     mosquitto* handle_ = nullptr;
+    std::shared_ptr<PendingConnect> pending_;
     ClientState state_ = ClientState::Waiting;
     int64_t nextAttemptMs_ = 0;
     bool attemptDue_ = true; // the first attempt goes out at the first tick

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -524,6 +525,47 @@ TEST(GatewayEndToEnd, EventsTheBrokerDropsAreNamedOnceAndHoldNothingBack) {
     }
     EXPECT_NE(gateway.Err().find("Packet too large"), std::string::npos) << gateway.Err();
     EXPECT_EQ(Occurrences(gateway.Err(), "connected to the broker"), 1u) << gateway.Err();
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// The broker's name takes seconds to look up (a slow or unreachable DNS
+// server): the controllers are polled from the start all the same, and
+// the broker is reached once the name is found.
+TEST(GatewayEndToEnd, ASlowBrokerNameLookupHoldsUpNoController) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    std::vector<std::string> arguments = GatewayArguments(broker, {"gen-a"}, sims, folder);
+    for (std::string& argument : arguments) {
+        if (argument == broker.Url()) {
+            argument = "mqtt://broker.slow.test:" + std::to_string(broker.Port());
+        }
+    }
+    // Only the gateway's process gets the slow lookup.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerBefore = sanitizer != nullptr ? sanitizer : "";
+    ::setenv("LD_PRELOAD", VX30_SLOW_LOOKUP_LIBRARY, 1);
+    ::setenv("VX30_SLOW_HOST", "broker.slow.test", 1);
+    ::setenv("VX30_SLOW_LOOKUP_MS", "4000", 1);
+    ::setenv("ASAN_OPTIONS", (sanitizerBefore + ":verify_asan_link_order=0").c_str(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    CtlProcess gateway(arguments);
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("VX30_SLOW_HOST");
+    ::unsetenv("VX30_SLOW_LOOKUP_MS");
+    if (sanitizer != nullptr) {
+        ::setenv("ASAN_OPTIONS", sanitizerBefore.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_TRUE(gateway.WaitForErr("gen-a: connected to " + BarCodeOf(0), 3s)) << gateway.Err();
+    EXPECT_EQ(gateway.Err().find("connected to the broker"), std::string::npos)
+        << "the lookup takes 4 s\n"
+        << gateway.Err();
+    ASSERT_TRUE(gateway.WaitForErr("connected to the broker", 15s)) << gateway.Err();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 4s);
     gateway.Signal(SIGTERM);
     EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
 }
