@@ -341,9 +341,9 @@ void Gateway::PumpEvents() {
         const std::string topic =
             name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
         // Every session holds the same item names, in the chosen language.
-        const std::string payload =
-            GatewayEventPayload(event.Payload, name, sessions_.front()->State().ItemTexts,
-                                options_.Language.LanguageIndex);
+        const std::string payload = GatewayEventPayload(
+            event.Payload, name, event.Key, options_.GatewayId,
+            sessions_.front()->State().ItemTexts, options_.Language.LanguageIndex);
         const mqtt::Publication sent = client_.Publish(topic, payload, 1, false);
         EventPublisher::Handed handed(sent.MessageId);
         handed.Bytes = payload.size();

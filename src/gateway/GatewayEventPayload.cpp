@@ -8,6 +8,7 @@ namespace vx30::gateway {
 using namespace tool;
 
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
+                                const std::string& key, const std::string& gatewayId,
                                 const ItemTextGrid& itemTexts, uint8_t languageIndex) {
     JsonDocument event = JsonDocument::parse(eventJson, nullptr, false);
     if (event.is_discarded() || !event.is_object()) {
@@ -26,6 +27,10 @@ std::string GatewayEventPayload(const std::string& eventJson, const std::string&
     if (!name.empty()) {
         event["controller"] = name;
     }
+    if (!key.empty()) {
+        event["key"] = key;
+    }
+    event["gateway"] = gatewayId;
     return JsonText(std::move(event));
 }
 

@@ -8,11 +8,14 @@
 namespace vx30::gateway {
 
 // An event as the gateway publishes it: the history's JSON (EventJson)
-// with "controller" (the configured name, when known) and, for a trouble
-// code, "spn_text" and "fmi_text" in the chosen language, as the adtc
-// topic writes them. The history keeps no texts: they are the front end's.
-// A payload that is not a JSON object goes out as it is.
+// with "controller" (the configured name, when known), "key" (unique
+// across stores and gateways, when known: what a reader drops a duplicate
+// by), "gateway" (the gateway's id) and, for a trouble code, "spn_text"
+// and "fmi_text" in the chosen language, as the adtc topic writes them.
+// The history keeps no texts: they are the front end's. A payload that is
+// not a JSON object goes out as it is.
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
+                                const std::string& key, const std::string& gatewayId,
                                 const ItemTextGrid& itemTexts, uint8_t languageIndex);
 
 } // namespace vx30::gateway

@@ -34,7 +34,7 @@ TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
     for (const auto& c : cases) {
         const std::string original = EventJson(c.event);
         const nlohmann::json published =
-            nlohmann::json::parse(GatewayEventPayload(original, c.name, texts, 1));
+            nlohmann::json::parse(GatewayEventPayload(original, c.name, "k-7", "shed-1", texts, 1));
         nlohmann::json expected = nlohmann::json::parse(original);
         if (c.spnText != nullptr) {
             EXPECT_EQ(published.at("fmi_text"), FmiText(c.event.Code.Fmi, 1)) << original;
@@ -51,9 +51,11 @@ TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
         if (!c.name.empty()) {
             expected["controller"] = c.name;
         }
+        expected["key"] = "k-7";
+        expected["gateway"] = "shed-1";
         EXPECT_EQ(published, expected) << "nothing else changes: " << original;
     }
-    EXPECT_EQ(GatewayEventPayload("not json", "gen-a", texts, 0), "not json");
+    EXPECT_EQ(GatewayEventPayload("not json", "gen-a", "k-7", "shed-1", texts, 0), "not json");
 }
 
 } // namespace
