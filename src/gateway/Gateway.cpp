@@ -106,7 +106,11 @@ int Gateway::Run() {
     RecordGatewayEvent(EventKind::GatewayStart,
                        options_.GatewayId + ": " + std::to_string(sessions_.size()) +
                            " controller" + (sessions_.size() == 1 ? "" : "s"));
+    // A stop asked for while the ports open ends the start-up too.
     for (auto& session : sessions_) {
+        if (StopRequested()) {
+            break;
+        }
         session->Start();
     }
     const auto step = std::chrono::milliseconds(TickPeriodMs);

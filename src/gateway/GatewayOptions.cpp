@@ -21,6 +21,10 @@ constexpr const char* Command = "gateway";
 // A password file holds one line; a key or certificate a few kilobytes.
 constexpr size_t PasswordFileCap = 4096;
 constexpr size_t TlsFileCap = size_t{1} << 20;
+// Each session holds its day in memory (about a megabyte) and has its share
+// of the one 10 ms loop; more controllers than this belong on more
+// gateways.
+constexpr size_t MostPorts = 128;
 
 const OptionRule* FindOption(const std::vector<OptionRule>& rules, const std::string& name) {
     for (const OptionRule& rule : rules) {
@@ -147,7 +151,43 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
         error = "at least one --port NAME=PATH is needed";
         return false;
     }
+    if (options.Ports.size() > MostPorts) {
+        error = std::to_string(options.Ports.size()) + " ports given; one gateway takes at most " +
+                std::to_string(MostPorts) + " (run another gateway for the rest)";
+        return false;
+    }
     return true;
+}
+
+// The first key that an object of the JSON text holds twice, at any depth
+// (a parser keeps only the last, so a setting given twice would be lost
+// without a word).
+std::optional<std::string> TwiceGivenKey(const std::string& text) {
+    std::vector<std::set<std::string>> objects;
+    std::optional<std::string> twice;
+    const auto look = [&](int /*depth*/, JsonDocument::parse_event_t event, JsonDocument& parsed) {
+        switch (event) {
+        case JsonDocument::parse_event_t::object_start:
+            objects.emplace_back();
+            break;
+        case JsonDocument::parse_event_t::object_end:
+            if (!objects.empty()) {
+                objects.pop_back();
+            }
+            break;
+        case JsonDocument::parse_event_t::key:
+            if (!objects.empty() && !objects.back().insert(parsed.get<std::string>()).second &&
+                !twice) {
+                twice = parsed.get<std::string>();
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    JsonDocument::parse(text, look, false);
+    return twice;
 }
 
 bool ReadBroker(const ParsedArguments& arguments, GatewayOptions& options, std::string& error) {
@@ -274,6 +314,10 @@ bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& r
     const JsonDocument document = JsonDocument::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         error = path + " is not a JSON object of options";
+        return false;
+    }
+    if (const auto twice = TwiceGivenKey(text)) {
+        error = path + ": \"" + *twice + "\" is given twice";
         return false;
     }
     ParsedArguments config;

@@ -108,6 +108,35 @@ TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
     }
 }
 
+// A sane number of controllers for one gateway, said before anything is
+// made for them.
+TEST_F(GatewayOptionsTest, OneGatewayTakesAtMost128Ports) {
+    for (const size_t count : {size_t{128}, size_t{129}, size_t{5000}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> words = {"--mqtt", "mqtt://h"};
+        for (size_t i = 0; i < count; ++i) {
+            words.push_back("--port");
+            words.push_back("c" + std::to_string(i) + "=/dev/tty" + std::to_string(i));
+        }
+        ctl::test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(ParseCommandArguments(words, GatewayOptionRules(), arguments, error));
+        GatewayOptions read;
+        const std::optional<int> exit = ReadGatewayOptions(arguments, said.context, read, nullptr);
+        if (count <= 128) {
+            EXPECT_EQ(exit, std::nullopt) << said.Err();
+            EXPECT_EQ(read.Ports.size(), count);
+        } else {
+            EXPECT_EQ(exit, ExitUsage);
+            EXPECT_NE(said.Err().find(std::to_string(count) +
+                                      " ports given; one gateway takes at most 128"),
+                      std::string::npos)
+                << said.Err();
+        }
+    }
+}
+
 TEST_F(GatewayOptionsTest, AConfigFileHoldsTheSameOptions) {
     folder.Write("gateway.json", R"({
         "port": {"gen-a": "/dev/ttyUSB0", "gen-b": "/dev/ttyUSB1"},
@@ -154,6 +183,11 @@ TEST_F(GatewayOptionsTest, AWrongConfigFileIsNamedWithWhatIsWrong) {
          "takes true or false"},
         {R"({"port": ["a=/dev/x"], "mqtt": "mqtt://h"})",
          "--mqtt is given both on the command line and in"},
+        // A parser keeps the last of a key given twice: refused instead.
+        {R"({"port": ["a=/dev/x"], "port": ["b=/dev/y"]})", "\"port\" is given twice"},
+        {R"({"mqtt": "mqtt://a", "port": ["a=/dev/x"], "mqtt": "mqtt://b"})",
+         "\"mqtt\" is given twice"},
+        {R"({"port": {"a": "/dev/x", "a": "/dev/y"}})", "\"a\" is given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
