@@ -26,6 +26,20 @@ constexpr size_t TlsFileCap = size_t{1} << 20;
 // gateways.
 constexpr size_t MostPorts = 128;
 
+// A name as a message shows it: a name of thousands of characters is cut,
+// not echoed whole.
+std::string ShownName(const std::string& name) {
+    constexpr size_t Longest = 80;
+    if (name.size() <= Longest) {
+        return name;
+    }
+    size_t cut = Longest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+        --cut; // not inside a UTF-8 character
+    }
+    return name.substr(0, cut) + "… (" + std::to_string(name.size()) + " bytes)";
+}
+
 const OptionRule* FindOption(const std::vector<OptionRule>& rules, const std::string& name) {
     for (const OptionRule& rule : rules) {
         if (name == rule.Name) {
@@ -125,12 +139,12 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
     for (const std::string& port : arguments.All("--port")) {
         const size_t equals = port.find('=');
         if (equals == std::string::npos || equals + 1 == port.size()) {
-            error = "--port takes NAME=PATH (got \"" + port + "\")";
+            error = "--port takes NAME=PATH (got \"" + ShownName(port) + "\")";
             return false;
         }
         GatewayPort entry{port.substr(0, equals), port.substr(equals + 1)};
         if (!ValidTopicName(entry.Name)) {
-            error = "the name \"" + entry.Name + "\" is not allowed: " + TopicNameRule();
+            error = "the name \"" + ShownName(entry.Name) + "\" is not allowed: " + TopicNameRule();
             return false;
         }
         if (entry.Name == "gateway") {
@@ -142,7 +156,7 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
             return false;
         }
         if (!paths.insert(entry.Path).second) {
-            error = "the port " + entry.Path + " is given twice";
+            error = "the port " + ShownName(entry.Path) + " is given twice";
             return false;
         }
         options.Ports.push_back(entry);
@@ -260,6 +274,14 @@ std::optional<int> ReadPassword(const ParsedArguments& arguments, const CommandC
         }
         const size_t end = content.find_first_of("\r\n");
         mqtt.Password = content.substr(0, end);
+        if (mqtt.Password->empty()) {
+            // Sent as it is, an empty password fails at the broker with
+            // "not authorised", far from the cause.
+            Complain(context, "the password file " + *path +
+                                  " is empty (its first line is the "
+                                  "password)");
+            return ExitFailure;
+        }
         struct stat info {};
         if (::stat(path->c_str(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
             char mode[8];
@@ -317,7 +339,7 @@ bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& r
         return false;
     }
     if (const auto twice = TwiceGivenKey(text)) {
-        error = path + ": \"" + *twice + "\" is given twice";
+        error = path + ": \"" + ShownName(*twice) + "\" is given twice";
         return false;
     }
     ParsedArguments config;
@@ -325,7 +347,7 @@ bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& r
         const std::string name = "--" + entry.key();
         const OptionRule* rule = FindOption(rules, name);
         if (rule == nullptr || name == "--config") {
-            error = path + ": unknown option \"" + entry.key() + "\"";
+            error = path + ": unknown option \"" + ShownName(entry.key()) + "\"";
             return false;
         }
         if (!TakeConfigEntry(entry.key(), entry.value(), *rule, config, error)) {
@@ -366,7 +388,7 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     options.GatewayId = arguments.Value("--gateway-id").value_or(DefaultGatewayId());
     if (!ValidTopicName(options.GatewayId)) {
         return UsageError(context, Command,
-                          "the gateway id \"" + options.GatewayId +
+                          "the gateway id \"" + ShownName(options.GatewayId) +
                               "\" is not allowed: " + TopicNameRule());
     }
     options.RecordFolder = arguments.Value("--record-dir").value_or(context.ProgramFolder);

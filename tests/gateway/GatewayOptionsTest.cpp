@@ -137,6 +137,26 @@ TEST_F(GatewayOptionsTest, OneGatewayTakesAtMost128Ports) {
     }
 }
 
+// A name of thousands of characters is named in the message, cut short.
+TEST_F(GatewayOptionsTest, ALongNameIsCutInTheMessage) {
+    const std::string longName(10000, 'n');
+    const std::vector<std::vector<std::string>> lines = {
+        {"--port", longName + "=/dev/x", "--mqtt", "mqtt://h"},
+        {"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--gateway-id", longName},
+        {"--port", longName, "--mqtt", "mqtt://h"},
+    };
+    for (const std::vector<std::string>& words : lines) {
+        ctl::test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(ParseCommandArguments(words, GatewayOptionRules(), arguments, error));
+        GatewayOptions refused;
+        EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
+        EXPECT_NE(said.Err().find("… (10000 bytes)"), std::string::npos) << said.Err().size();
+        EXPECT_LT(said.Err().size(), 600u);
+    }
+}
+
 TEST_F(GatewayOptionsTest, AConfigFileHoldsTheSameOptions) {
     folder.Write("gateway.json", R"({
         "port": {"gen-a": "/dev/ttyUSB0", "gen-b": "/dev/ttyUSB1"},
@@ -234,6 +254,18 @@ TEST_F(GatewayOptionsTest, ThePasswordComesFromItsFileOrTheEnvironmentOnly) {
     missing.insert(missing.end(), {"--mqtt-password-file", folder.File("nothing")});
     EXPECT_EQ(Read(missing), ExitFailure);
     EXPECT_NE(output.Err().find("cannot read the password file"), std::string::npos);
+
+    // An empty first line is no password: refused rather than sent.
+    for (const char* content : {"", "\n", "\r\nsecond\n"}) {
+        folder.Write("empty", content);
+        ::chmod(folder.File("empty").c_str(), 0600);
+        std::vector<std::string> empty = base;
+        empty.insert(empty.end(), {"--mqtt-password-file", folder.File("empty")});
+        EXPECT_EQ(Read(empty, "from-environment"), ExitFailure) << content;
+        EXPECT_NE(output.Err().find("the password file " + folder.File("empty") + " is empty"),
+                  std::string::npos)
+            << output.Err();
+    }
 
     // A password is nothing without a user.
     EXPECT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h"}, "pw"), ExitUsage);
