@@ -200,7 +200,9 @@ std::optional<std::string> TwiceGivenKey(const std::string& text) {
         }
         return true;
     };
-    JsonDocument::parse(text, look, false);
+    // Read only for the keys it reports; the document itself is not kept.
+    const JsonDocument document = JsonDocument::parse(text, look, false);
+    static_cast<void>(document);
     return twice;
 }
 

@@ -14,7 +14,12 @@
 extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints,
                            addrinfo** result) {
     using Lookup = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
-    static const auto next = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    static const Lookup next = [] {
+        void* symbol = dlsym(RTLD_NEXT, "getaddrinfo");
+        Lookup found = nullptr;
+        std::memcpy(&found, &symbol, sizeof found); // an object pointer to a function's
+        return found;
+    }();
     const char* slowHost = std::getenv("VX30_SLOW_HOST");
     if (node != nullptr && slowHost != nullptr && std::strcmp(node, slowHost) == 0) {
         const char* delay = std::getenv("VX30_SLOW_LOOKUP_MS");
