@@ -63,6 +63,11 @@ StoreOpenResult EventStore::OpenFile() {
         result.Outcome = StoreOpenOutcome::NotAStore;
         result.Error = path_ + " is another program's database; events are not recorded";
         break;
+    case ConnectionOpen::Refused:
+        result.Outcome = StoreOpenOutcome::Failed;
+        result.Error =
+            "cannot use " + path_ + ": " + Described(status) + "; events are not recorded";
+        break;
     case ConnectionOpen::Failed:
         result.Outcome = StoreOpenOutcome::Failed;
         result.Error =
@@ -288,6 +293,14 @@ StoreStatus EventStore::OpenCodes(const std::string& barCode, std::vector<OpenCo
 
 StoreStatus EventStore::Query(const EventQuery& query, std::vector<Event>& events) {
     return Reading([&](StoreConnection& c) { return c.Query(query, events); });
+}
+
+StoreStatus EventStore::QueryEach(const EventQuery& query, const EventVisitor& visit) {
+    return Reading([&](StoreConnection& c) { return c.Query(query, visit); });
+}
+
+StoreStatus EventStore::CountEvents(const EventQuery& query, int64_t& count) {
+    return Reading([&](StoreConnection& c) { return c.Count(query, count); });
 }
 
 StoreStatus EventStore::LastEventId(int64_t& id) {

@@ -1,11 +1,14 @@
 #include "events/StoreConnection.h"
 
 #include "events/EventDetails.h"
+#include "platform/FileRead.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace vx30 {
 
@@ -20,6 +23,8 @@ constexpr int64_t ApplicationId = 0x56583330;
 // hold up the link's tick: a lock held longer makes the append wait in
 // memory instead.
 constexpr int BusyMilliseconds = 50;
+// The wait at the start, while the store is opened: see Open.
+constexpr int OpenBusyMilliseconds = 5000;
 
 // The events themselves, one row each; the fields every kind has, and SPN
 // and FMI, have columns with indexes for the queries; the rest of a kind's
@@ -127,18 +132,109 @@ Event EventOfRow(sqlite3_stmt* statement) {
     return event;
 }
 
-// A file that is there but does not begin as an SQLite database does. Told
-// before SQLite opens it: SQLite would first take up a log beside it, and
-// may change that log, which belongs with the damaged file as it was.
-bool NotADatabase(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false; // missing: made new; unreadable: SQLite says why
+// The WHERE clause of a query's conditions, with named values that
+// BindQueryConditions fills in; empty when it has none.
+std::string QueryConditions(const EventQuery& query) {
+    std::string where;
+    const auto condition = [&where](const std::string& text) {
+        where += where.empty() ? " WHERE " : " AND ";
+        where += text;
+    };
+    if (query.SinceUtcMilliseconds) {
+        condition("time_ms >= :since");
+    }
+    if (query.UntilUtcMilliseconds) {
+        condition("time_ms < :until");
+    }
+    if (!query.Kinds.empty()) {
+        std::string kinds;
+        for (const EventKind kind : query.Kinds) {
+            kinds += kinds.empty() ? "" : ",";
+            kinds += std::to_string(static_cast<int>(kind));
+        }
+        condition("kind IN (" + kinds + ")");
+    }
+    if (query.BarCode) {
+        condition("bar_code = :bar_code");
+    }
+    if (query.Spn) {
+        condition("spn = :spn");
+    }
+    if (query.Fmi) {
+        condition("fmi = :fmi");
+    }
+    if (query.After) {
+        // The bound on time alone lets the time index find the page's start;
+        // the rest orders events of one millisecond by their number.
+        condition(query.NewestFirst
+                      ? "time_ms <= :after_time AND (time_ms < :after_time OR id < :after_id)"
+                      : "time_ms >= :after_time AND (time_ms > :after_time OR id > :after_id)");
+    }
+    return where;
+}
+
+void BindQueryConditions(sqlite3_stmt* statement, const EventQuery& query) {
+    const auto bind = [statement](const char* name) {
+        return sqlite3_bind_parameter_index(statement, name);
+    };
+    if (query.SinceUtcMilliseconds) {
+        sqlite3_bind_int64(statement, bind(":since"), *query.SinceUtcMilliseconds);
+    }
+    if (query.UntilUtcMilliseconds) {
+        sqlite3_bind_int64(statement, bind(":until"), *query.UntilUtcMilliseconds);
+    }
+    if (query.BarCode) {
+        BindText(statement, bind(":bar_code"), *query.BarCode);
+    }
+    if (query.Spn) {
+        sqlite3_bind_int64(statement, bind(":spn"), *query.Spn);
+    }
+    if (query.Fmi) {
+        sqlite3_bind_int(statement, bind(":fmi"), *query.Fmi);
+    }
+    if (query.After) {
+        sqlite3_bind_int64(statement, bind(":after_time"), query.After->UtcMilliseconds);
+        sqlite3_bind_int64(statement, bind(":after_id"), query.After->Id);
+    }
+}
+
+// What stands at the store's path, told before SQLite opens anything: SQLite
+// opens with a blocking open (a FIFO would hold it for good), would read a
+// device as a file, and would first take up a log beside a file that is no
+// database and may change that log, which belongs with the damaged file as
+// it was. The files SQLite keeps beside the store are looked at too: it
+// opens them the same way.
+enum class FileAtPath { Missing, Database, NoDatabase, Refused, Unreadable };
+
+FileAtPath LookAtStoreFiles(const std::string& path, std::string& why) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        char ignored = 0;
+        size_t length = 0;
+        const FileReadResult companion = ReadFileStart(path + suffix, &ignored, 0, length);
+        if (companion.Status == FileReadStatus::Failed && companion.NotRegular) {
+            why = path + suffix + ": " + companion.Error;
+            return FileAtPath::Refused;
+        }
     }
     char header[16] = {};
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return got > 0 && (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
+    size_t got = 0;
+    const FileReadResult read = ReadFileStart(path, header, sizeof header, got);
+    switch (read.Status) {
+    case FileReadStatus::Missing:
+        return FileAtPath::Missing;
+    case FileReadStatus::Failed:
+        why = read.Error;
+        return read.NotRegular ? FileAtPath::Refused : FileAtPath::Unreadable;
+    case FileReadStatus::Ok:
+        break;
+    }
+    // An empty file is a store another writer has only just made.
+    if (got == 0) {
+        return FileAtPath::Database;
+    }
+    return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0
+               ? FileAtPath::Database
+               : FileAtPath::NoDatabase;
 }
 
 } // namespace
@@ -190,11 +286,43 @@ SqlStatus StoreConnection::Execute(const char* sql) {
 std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
                                                        ConnectionOpen& outcome, SqlStatus& status,
                                                        int& newerVersion) {
+    // SQLite answers some meetings of two openers at once with "busy" at
+    // once rather than through the busy wait (one changing the journal
+    // mode while the other reads, two that both want to write after
+    // reading): the open is tried again for as long as the wait allows.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(OpenBusyMilliseconds);
+    for (;;) {
+        std::unique_ptr<StoreConnection> connection = OpenOnce(path, outcome, status, newerVersion);
+        const int primary = status.Code & 0xFF;
+        if (connection != nullptr || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return connection;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::unique_ptr<StoreConnection> StoreConnection::OpenOnce(const std::string& path,
+                                                           ConnectionOpen& outcome,
+                                                           SqlStatus& status, int& newerVersion) {
     outcome = ConnectionOpen::Failed;
-    if (NotADatabase(path)) {
+    std::string reason;
+    switch (LookAtStoreFiles(path, reason)) {
+    case FileAtPath::Refused:
+        outcome = ConnectionOpen::Refused;
+        status = {SQLITE_CANTOPEN, reason};
+        return nullptr;
+    case FileAtPath::NoDatabase:
         outcome = ConnectionOpen::Damaged;
         status = {SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
         return nullptr;
+    case FileAtPath::Unreadable:
+        status = {SQLITE_CANTOPEN, reason};
+        return nullptr;
+    case FileAtPath::Missing:
+    case FileAtPath::Database:
+        break;
     }
     sqlite3* db = nullptr;
     const int opened =
@@ -206,7 +334,10 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     }
     std::unique_ptr<StoreConnection> connection(new StoreConnection(db));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyMilliseconds);
+    // Another writer may be making this very store (its schema, the switch
+    // to WAL) or holding the lock for a checkpoint: worth a wait at the
+    // start, where no tick waits with it.
+    sqlite3_busy_timeout(db, OpenBusyMilliseconds);
     if (sqlite3_db_readonly(db, "main") == 1) {
         status = {SQLITE_READONLY, "the file is read-only"};
         return nullptr;
@@ -218,18 +349,28 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     };
 
     // The first reads of the file: a file that is no database, or whose
-    // header does not match its size, fails here.
+    // header does not match its size, fails here. One read transaction, so
+    // that the marks and the tables are seen as of one moment: read apart,
+    // they could straddle the commit of another writer making the store and
+    // show its tables without the marks that came with them.
     std::string applicationId;
     std::string version;
     std::string objects;
+    SqlStatus read = connection->Execute("BEGIN");
     for (const auto& [sql, value] :
          {std::pair<const char*, std::string*>{"PRAGMA application_id", &applicationId},
           {"PRAGMA user_version", &version},
           {"SELECT count(*) FROM sqlite_master", &objects}}) {
-        const SqlStatus read = connection->ReadValue(sql, *value);
-        if (!read.Ok()) {
-            return failed(read);
+        if (read.Ok()) {
+            read = connection->ReadValue(sql, *value);
         }
+    }
+    if (read.Ok()) {
+        read = connection->Execute("COMMIT");
+    }
+    if (!read.Ok()) {
+        connection->Rollback();
+        return failed(read);
     }
     if (std::stoll(version) > EventStoreSchemaVersion) {
         outcome = ConnectionOpen::NewerSchema;
@@ -280,6 +421,7 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const std::string& path,
     if (!step.Ok()) {
         return failed(step);
     }
+    sqlite3_busy_timeout(db, BusyMilliseconds);
     status = {};
     outcome = ConnectionOpen::Ready;
     return connection;
@@ -414,75 +556,58 @@ SqlStatus StoreConnection::ReadOpenCodes(const std::string& barCode, std::vector
 
 SqlStatus StoreConnection::Query(const EventQuery& query, std::vector<Event>& events) {
     events.clear();
-    std::string sql = EventColumns;
-    std::string where;
-    const auto condition = [&where](const std::string& text) {
-        where += where.empty() ? " WHERE " : " AND ";
-        where += text;
-    };
-    if (query.SinceUtcMilliseconds) {
-        condition("time_ms >= :since");
+    const SqlStatus status = Query(query, [&events](const Event& event) {
+        events.push_back(event);
+        return true;
+    });
+    if (!status.Ok()) {
+        events.clear();
     }
-    if (query.UntilUtcMilliseconds) {
-        condition("time_ms < :until");
-    }
-    if (!query.Kinds.empty()) {
-        std::string kinds;
-        for (const EventKind kind : query.Kinds) {
-            kinds += kinds.empty() ? "" : ",";
-            kinds += std::to_string(static_cast<int>(kind));
-        }
-        condition("kind IN (" + kinds + ")");
-    }
-    if (query.BarCode) {
-        condition("bar_code = :bar_code");
-    }
-    if (query.Spn) {
-        condition("spn = :spn");
-    }
-    if (query.Fmi) {
-        condition("fmi = :fmi");
-    }
-    sql += where;
+    return status;
+}
+
+SqlStatus StoreConnection::Query(const EventQuery& query, const EventVisitor& visit) {
+    std::string sql = EventColumns + QueryConditions(query);
     sql += query.NewestFirst ? " ORDER BY time_ms DESC, id DESC" : " ORDER BY time_ms, id";
     if (query.Limit > 0) {
         sql += " LIMIT :limit";
     }
-
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
     const OwnedStatement statement(raw);
     if (prepared != SQLITE_OK) {
         return Status(prepared);
     }
-    const auto bind = [raw](const char* name) { return sqlite3_bind_parameter_index(raw, name); };
-    if (query.SinceUtcMilliseconds) {
-        sqlite3_bind_int64(raw, bind(":since"), *query.SinceUtcMilliseconds);
-    }
-    if (query.UntilUtcMilliseconds) {
-        sqlite3_bind_int64(raw, bind(":until"), *query.UntilUtcMilliseconds);
-    }
-    if (query.BarCode) {
-        BindText(raw, bind(":bar_code"), *query.BarCode);
-    }
-    if (query.Spn) {
-        sqlite3_bind_int64(raw, bind(":spn"), *query.Spn);
-    }
-    if (query.Fmi) {
-        sqlite3_bind_int(raw, bind(":fmi"), *query.Fmi);
-    }
+    BindQueryConditions(raw, query);
     if (query.Limit > 0) {
-        sqlite3_bind_int64(raw, bind(":limit"), query.Limit);
+        sqlite3_bind_int64(raw, sqlite3_bind_parameter_index(raw, ":limit"), query.Limit);
     }
     int code = SQLITE_OK;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-        events.push_back(EventOfRow(raw));
+        if (!visit(EventOfRow(raw))) {
+            code = SQLITE_DONE;
+            break;
+        }
     }
-    const SqlStatus status = Status(code);
-    if (!status.Ok()) {
-        events.clear();
+    return Status(code);
+}
+
+SqlStatus StoreConnection::Count(const EventQuery& query, int64_t& count) {
+    count = 0;
+    const std::string sql = "SELECT count(*) FROM events" + QueryConditions(query);
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+    const OwnedStatement statement(raw);
+    if (prepared != SQLITE_OK) {
+        return Status(prepared);
     }
-    return status;
+    BindQueryConditions(raw, query);
+    const int code = sqlite3_step(raw);
+    if (code != SQLITE_ROW) {
+        return Status(code);
+    }
+    count = sqlite3_column_int64(raw, 0);
+    return Status(SQLITE_OK);
 }
 
 SqlStatus StoreConnection::EventsAfter(int64_t position, int32_t limit,

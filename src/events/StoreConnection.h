@@ -35,7 +35,9 @@ struct SqlStatus {
 };
 
 // How an open went, before the store's policy acts on it.
-enum class ConnectionOpen { Ready, Damaged, NewerSchema, NotAStore, Failed };
+// Refused: something other than a regular file stands at the path or at a
+// file SQLite keeps beside it; it is never opened, renamed or replaced.
+enum class ConnectionOpen { Ready, Damaged, NewerSchema, NotAStore, Refused, Failed };
 
 class StoreConnection {
 public:
@@ -61,6 +63,11 @@ public:
     SqlStatus ReplaceOpenCodes(const std::string& barCode, const std::vector<OpenCode>& codes);
     SqlStatus ReadOpenCodes(const std::string& barCode, std::vector<OpenCode>& codes);
     SqlStatus Query(const EventQuery& query, std::vector<Event>& events);
+    // Hands each event to visit as it is read, so that a listing of any
+    // length holds one event at a time; stops early when visit says so.
+    SqlStatus Query(const EventQuery& query, const EventVisitor& visit);
+    // How many events query gives (its Limit aside).
+    SqlStatus Count(const EventQuery& query, int64_t& count);
     SqlStatus EventsAfter(int64_t position, int32_t limit, std::vector<Event>& events);
     SqlStatus LastEventId(int64_t& id);
     // The store's own id: 32 hex digits drawn at random when first asked
@@ -73,6 +80,9 @@ public:
 
 private:
     explicit StoreConnection(sqlite3* db);
+    static std::unique_ptr<StoreConnection> OpenOnce(const std::string& path,
+                                                     ConnectionOpen& outcome, SqlStatus& status,
+                                                     int& newerVersion);
     SqlStatus Status(int code) const;
     SqlStatus Prepare();
     SqlStatus Execute(const char* sql);

@@ -41,6 +41,13 @@ std::string SetAsideName(const std::string& path, const LocalDateTime& now) {
 
 bool SetAsideStoreFiles(const std::string& path, const LocalDateTime& now, std::string& aside,
                         std::string& error) {
+    aside.clear();
+    // A link, a FIFO or a device at the store's name was put there by hand:
+    // moving it would take it from whoever relies on it.
+    if (!IsRegularFileItself(path)) {
+        error = path + " is not a regular file and is left as it is";
+        return false;
+    }
     aside = SetAsideName(path, now);
     if (!MovePath(path, aside)) {
         error = "cannot rename " + path + " to " + aside + ": " + std::strerror(errno);
@@ -51,7 +58,7 @@ bool SetAsideStoreFiles(const std::string& path, const LocalDateTime& now, std::
     // cannot be moved is removed instead.
     for (const char* suffix : Companions) {
         const std::string companion = path + suffix;
-        if (PathExists(companion) && !MovePath(companion, aside + suffix)) {
+        if (IsRegularFileItself(companion) && !MovePath(companion, aside + suffix)) {
             RemoveFile(companion);
         }
     }

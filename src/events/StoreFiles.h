@@ -14,7 +14,9 @@ std::string SetAsideName(const std::string& path, const LocalDateTime& now);
 // Renames the store at path, with its write-ahead log, its shared-memory
 // index and any rollback journal, to SetAsideName (the companions keep
 // their suffixes, so that SQLite finds them beside the set-aside file).
-// False with error saying why when the store itself cannot be renamed.
+// Only regular files are moved: a store that is anything else (a link, a
+// FIFO, a device) stays, and so does such a companion. False with error
+// saying why when the store itself cannot be renamed.
 bool SetAsideStoreFiles(const std::string& path, const LocalDateTime& now, std::string& aside,
                         std::string& error);
 

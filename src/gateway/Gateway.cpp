@@ -3,6 +3,7 @@
 #include "gateway/GatewayEventPayload.h"
 #include "gateway/GatewayPayloads.h"
 #include "gateway/HomeAssistantDiscovery.h"
+#include "gateway/WebTables.h"
 #include "history/DayFileName.h"
 #include "mqtt/MqttLibrary.h"
 #include "tool/DateTimeText.h"
@@ -78,6 +79,18 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
     published_.resize(count);
     lastTick_.resize(count);
     polled_.resize(count);
+    if (options_.Web) {
+        GatewayWeb::Setup web;
+        web.Server = *options_.Web;
+        web.Texts = ProgramPageTexts(options_.Language.File.ReadContentOrEmpty());
+        web.GatewayId = options_.GatewayId;
+        web.EventsFile = options_.EventsFile;
+        for (const GatewayPort& port : options_.Ports) {
+            web.Controllers.emplace_back(port.Name,
+                                         ControllerFolder(options_.RecordFolder, port.Name));
+        }
+        web_ = std::make_unique<GatewayWeb>(std::move(web));
+    }
 }
 
 Gateway::~Gateway() = default;
@@ -95,14 +108,30 @@ int64_t Gateway::NowMs() const {
 
 int Gateway::Run() {
     Note("gateway " + options_.GatewayId + ": " + std::to_string(sessions_.size()) + " controller" +
-         (sessions_.size() == 1 ? "" : "s") + ", broker " + mqtt::BrokerText(options_.Mqtt.Broker) +
-         (options_.Mqtt.Broker.Tls ? " (TLS)" : "") + ", " + mqtt::MqttLibraryVersionText());
-    const std::string problem = client_.SettingsProblem();
-    if (!problem.empty()) {
-        Complain(context_, problem);
-        return ExitFailure;
+         (sessions_.size() == 1 ? "" : "s") +
+         (options_.UseMqtt ? ", broker " + mqtt::BrokerText(options_.Mqtt.Broker) +
+                                 (options_.Mqtt.Broker.Tls ? " (TLS)" : "") + ", " +
+                                 mqtt::MqttLibraryVersionText()
+                           : std::string(", no broker")));
+    if (options_.UseMqtt) {
+        const std::string problem = client_.SettingsProblem();
+        if (!problem.empty()) {
+            Complain(context_, problem);
+            return ExitFailure;
+        }
+    }
+    if (web_) {
+        std::string error;
+        if (!web_->Start(error)) {
+            Complain(context_, "cannot serve the web page: " + error);
+            return ExitFailure;
+        }
+        Note("web page at " + web_->AddressText());
     }
     OpenEventStore();
+    if (web_) {
+        web_->BeginEvents(store_);
+    }
     RecordGatewayEvent(EventKind::GatewayStart,
                        options_.GatewayId + ": " + std::to_string(sessions_.size()) +
                            " controller" + (sessions_.size() == 1 ? "" : "s"));
@@ -144,7 +173,9 @@ int Gateway::Run() {
 }
 
 void Gateway::Tick(int64_t tick) {
-    client_.Tick(NowMs());
+    if (options_.UseMqtt) {
+        client_.Tick(NowMs());
+    }
     // Which ports have input (or hung up), for all of them in one call; a
     // closed port's -1 is passed over by poll().
     for (size_t i = 0; i < sessions_.size(); ++i) {
@@ -166,6 +197,9 @@ void Gateway::Tick(int64_t tick) {
         const SessionNews news = sessions_[i]->LinkTick(polled_[i].revents);
         const int64_t readAt = trace_.On() ? GatewayTrace::WallMicroseconds() : 0;
         HandleNews(i, news, readAt);
+        if (web_) {
+            web_->SessionTicked(i, *sessions_[i], news, tick);
+        }
     }
     // Each session's record tick at its own 10 ms of the 500: a day change
     // at midnight, which saves every session, is spread the same way.
@@ -176,6 +210,9 @@ void Gateway::Tick(int64_t tick) {
     }
     TakeWrittenSaves();
     if (eventsDue_ || tick % EventTicksApart == 0) {
+        if (web_) {
+            web_->PumpEvents(store_);
+        }
         PumpEvents();
     }
     if (tick % StoreWatchTicksApart == 0) {
@@ -192,7 +229,11 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
         const std::string& barCode = state.Identity.BarcodeNo;
         // The session has just recorded its link-up.
         eventsDue_ = true;
-        published.Identity = JsonText(IdentityJson(state));
+        JsonDocument identity = IdentityJson(state);
+        // Which gateway polls it: a dashboard shows the controller as
+        // unavailable while that gateway's status says offline.
+        identity["gateway"] = options_.GatewayId;
+        published.Identity = JsonText(identity);
         PublishRetained(session.Topics().Identity, published.Identity);
         published.Online = true;
         PublishStatus(index);
@@ -456,6 +497,9 @@ void Gateway::Shutdown() {
         session.Stop();
         published_[i].Online = false;
         PublishStatus(i);
+        if (web_) {
+            web_->SessionStopped(i, session, std::string());
+        }
     }
     if (writer_) {
         writer_->Flush();
@@ -465,6 +509,10 @@ void Gateway::Shutdown() {
     }
     RecordGatewayEvent(EventKind::GatewayStop, options_.GatewayId);
     PublishRetained(statusTopic_, OfflinePayload);
+    if (web_) {
+        web_->PumpEvents(store_);
+        web_->Stop();
+    }
     PumpEvents();
     const int64_t until = NowMs() + FarewellMs;
     while (client_.IsConnected() && (client_.Unacknowledged() > 0 || events_.InFlight() > 0) &&

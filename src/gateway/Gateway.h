@@ -5,6 +5,7 @@
 #include "gateway/GatewayOptions.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/GatewayTrace.h"
+#include "gateway/GatewayWeb.h"
 #include "gateway/StoreEventFeed.h"
 #include "mqtt/MqttClient.h"
 #include "tool/CommandContext.h"
@@ -117,6 +118,8 @@ private:
     int64_t lastRefusalSaid_ = 0;  // the newest event id said to be refused
     bool discoveryWanted_ = false; // Home Assistant asked for it again
     std::optional<int64_t> lastDiscoveryMs_;
+    // The web page, with --http.
+    std::unique_ptr<GatewayWeb> web_;
 };
 
 } // namespace vx30::gateway

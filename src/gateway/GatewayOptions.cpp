@@ -3,6 +3,7 @@
 #include "events/EventStore.h"
 #include "gateway/GatewayNames.h"
 #include "gateway/GatewayTopics.h"
+#include "gateway/WebOptions.h"
 #include "platform/FileRead.h"
 #include "tool/ExitCodes.h"
 #include "tool/JsonText.h"
@@ -209,8 +210,21 @@ std::optional<std::string> TwiceGivenKey(const std::string& text) {
 bool ReadBroker(const ParsedArguments& arguments, GatewayOptions& options, std::string& error) {
     const auto url = arguments.Value("--mqtt");
     if (!url) {
-        error = "--mqtt mqtt://HOST:PORT (or mqtts://) is required";
-        return false;
+        // The page alone is a whole setup: one box, one command, a browser.
+        options.UseMqtt = false;
+        for (const char* name : {"--mqtt-username", "--mqtt-password-file", "--mqtt-ca",
+                                 "--mqtt-cert", "--mqtt-key"}) {
+            if (arguments.Value(name)) {
+                error = std::string(name) + " is for a broker: give --mqtt URL";
+                return false;
+            }
+        }
+        if (!arguments.Value("--http")) {
+            error = "--mqtt mqtt://HOST:PORT (or mqtts://), --http ADDRESS:PORT, or both, "
+                    "are needed";
+            return false;
+        }
+        return true;
     }
     mqtt::ClientSettings& mqtt = options.Mqtt;
     if (!mqtt::ParseBrokerUrl(*url, mqtt.Broker, error)) {
@@ -307,21 +321,25 @@ std::string ControllerFolder(const std::string& recordFolder, const std::string&
 }
 
 std::vector<OptionRule> GatewayOptionRules() {
-    return {{"--port", true, true},
-            {"--config", true},
-            {"--mqtt", true},
-            {"--mqtt-username", true},
-            {"--mqtt-password-file", true},
-            {"--mqtt-ca", true},
-            {"--mqtt-cert", true},
-            {"--mqtt-key", true},
-            {"--gateway-id", true},
-            {"--record-dir", true},
-            {"--events", true},
-            {"--slave", true},
-            {"--no-discovery", false},
-            {"--language", true},
-            {"--lang", true}};
+    std::vector<OptionRule> rules = {{"--port", true, true},
+                                     {"--config", true},
+                                     {"--mqtt", true},
+                                     {"--mqtt-username", true},
+                                     {"--mqtt-password-file", true},
+                                     {"--mqtt-ca", true},
+                                     {"--mqtt-cert", true},
+                                     {"--mqtt-key", true},
+                                     {"--gateway-id", true},
+                                     {"--record-dir", true},
+                                     {"--events", true},
+                                     {"--slave", true},
+                                     {"--no-discovery", false},
+                                     {"--language", true},
+                                     {"--lang", true}};
+    for (const OptionRule& rule : WebOptionRules()) {
+        rules.push_back(rule);
+    }
+    return rules;
 }
 
 bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& rules,
@@ -406,9 +424,23 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     if (const auto exit = ReadCommandLanguage(arguments, context, Command, options.Language)) {
         return exit;
     }
-    if (const auto exit = ReadPassword(arguments, context, options, environmentPassword)) {
-        return exit;
+    if (options.UseMqtt) {
+        if (const auto exit = ReadPassword(arguments, context, options, environmentPassword)) {
+            return exit;
+        }
     }
+    WebOptionsRead web = ReadWebOptions(arguments);
+    if (!web.Ok) {
+        if (web.Unreadable) {
+            Complain(context, web.Error);
+            return ExitFailure;
+        }
+        return UsageError(context, Command, web.Error);
+    }
+    if (!web.Warning.empty()) {
+        Complain(context, "warning: " + web.Warning);
+    }
+    options.Web = std::move(web.Options);
     if (!CheckTlsFiles(options.Mqtt, error)) {
         Complain(context, error);
         return ExitFailure;

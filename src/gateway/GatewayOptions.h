@@ -4,6 +4,7 @@
 #include "tool/CommandContext.h"
 #include "tool/CommandLine.h"
 #include "tool/LanguageChoice.h"
+#include "web/WebServer.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +30,11 @@ struct GatewayOptions {
     bool Discovery = true;
     tool::LanguageChoice Language;
     // The connection: broker, TLS files, user and password. The client id
-    // and the will follow from the gateway id.
+    // and the will follow from the gateway id. No broker without --mqtt.
+    bool UseMqtt = true;
     mqtt::ClientSettings Mqtt;
+    // The web page: none without --http.
+    std::optional<web::WebServerOptions> Web;
 };
 
 // Where a controller's day files go: its own folder in --record-dir,

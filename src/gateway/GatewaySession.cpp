@@ -83,7 +83,7 @@ SessionNews GatewaySession::LinkTick(short pollEvents) {
         return news;
     }
     device_.NewTick(pollEvents);
-    log_->LinkTick();
+    CountFrames(log_->LinkTick());
     const ProgramState& state = session_.State();
     const bool polling = state.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
@@ -97,6 +97,22 @@ SessionNews GatewaySession::LinkTick(short pollEvents) {
     wasPolling_ = polling;
     lastStep_ = polling ? state.CommunicationStep : PollStep::Parameters;
     return news;
+}
+
+void GatewaySession::CountFrames(const LinkTickResult& result) {
+    // A tick sends before it reads, so a reply dispatched in the same tick
+    // answers the request just sent.
+    if (result.Sent) {
+        if (awaitingReply_) {
+            ++frames_.Failed;
+        }
+        ++frames_.Sent;
+        awaitingReply_ = true;
+    }
+    if (result.RepliesDispatched > 0) {
+        frames_.Answered += static_cast<uint64_t>(result.RepliesDispatched);
+        awaitingReply_ = false;
+    }
 }
 
 void GatewaySession::RecordTick() {

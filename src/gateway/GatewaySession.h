@@ -34,6 +34,15 @@ struct GatewaySessionSetup {
     std::function<void(const std::string&)> Note;
 };
 
+// Requests sent to the controller and what came of them, since the start:
+// answered when a reply was dispatched, failed when the next request (a
+// retry, or the link starting over) went out with the last one unanswered.
+struct FrameCounts {
+    uint64_t Sent = 0;
+    uint64_t Answered = 0;
+    uint64_t Failed = 0;
+};
+
 // What one link tick brought.
 struct SessionNews {
     bool CycleRead = false;              // a poll cycle has been read in full
@@ -78,10 +87,12 @@ public:
     const ProgramState& State() const { return session_.State(); }
     const LinkSession& Session() const { return session_; }
     int32_t RecordedSeconds() const { return log_ ? log_->RecordedSeconds() : 0; }
+    const FrameCounts& Frames() const { return frames_; }
 
 private:
     void Note(const std::string& line) const;
     void TryOpen(int32_t now);
+    void CountFrames(const LinkTickResult& result);
 
     GatewaySessionSetup setup_;
     ControllerTopics topics_;
@@ -95,6 +106,8 @@ private:
     bool wasPolling_ = false;
     PollStep lastStep_ = PollStep::Parameters;
     bool saveFailed_ = false;
+    FrameCounts frames_;
+    bool awaitingReply_ = false; // the last request sent has had no reply yet
 };
 
 } // namespace vx30::gateway

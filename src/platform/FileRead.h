@@ -18,6 +18,10 @@ struct FileReadResult {
     // regular file (a FIFO)", "larger than 4 MiB" and the like; empty unless
     // Failed.
     std::string Error;
+    // Failed because something other than a regular file stands at the path
+    // (a FIFO, a device, a folder, a link to one of them or to nothing), as
+    // against a file the system will not let this process read.
+    bool NotRegular = false;
 };
 
 // A regular file opened for reading: the one way this program reads a file.

@@ -19,6 +19,12 @@ FileReadResult Failed(std::string error) {
     return result;
 }
 
+FileReadResult NotRegularFile(std::string error) {
+    FileReadResult result = Failed(std::move(error));
+    result.NotRegular = true;
+    return result;
+}
+
 } // namespace
 
 RegularFileReader::~RegularFileReader() {
@@ -44,10 +50,12 @@ FileReadResult RegularFileReader::Open(const std::string& path) {
         if (error != ENOENT) {
             return Failed(std::strerror(error));
         }
-        if (::lstat(path.c_str(), &link) == 0) {
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
             // Something is there: a link whose file is gone. Treating it as
             // missing would let a later save fail on it again and again.
-            return Failed("a symbolic link to a missing file");
+            // Anything else was made there since the open (another program
+            // creating the file): missing as of the open.
+            return NotRegularFile("a symbolic link to a missing file");
         }
         FileReadResult missing;
         missing.Status = FileReadStatus::Missing;
@@ -61,7 +69,7 @@ FileReadResult RegularFileReader::Open(const std::string& path) {
         return Failed(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Failed(NotRegularFileText(info.st_mode));
+        return NotRegularFile(NotRegularFileText(info.st_mode));
     }
     native_ = file.Release();
     size_ = static_cast<uint64_t>(info.st_size);

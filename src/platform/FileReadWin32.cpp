@@ -15,6 +15,12 @@ FileReadResult Failed(std::string error) {
     return result;
 }
 
+FileReadResult NotRegularFile(std::string error) {
+    FileReadResult result = Failed(std::move(error));
+    result.NotRegular = true;
+    return result;
+}
+
 HANDLE HandleOf(intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
 }
@@ -53,7 +59,7 @@ FileReadResult RegularFileReader::Open(const std::string& path) {
             win32::ToWide(path, wide) ? GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return Failed("a symbolic link to a missing file");
+            return NotRegularFile("a symbolic link to a missing file");
         }
         FileReadResult missing;
         missing.Status = FileReadStatus::Missing;
@@ -66,18 +72,18 @@ FileReadResult RegularFileReader::Open(const std::string& path) {
     case FILE_TYPE_DISK:
         break;
     case FILE_TYPE_CHAR:
-        return Failed("not a regular file (a device)");
+        return NotRegularFile("not a regular file (a device)");
     case FILE_TYPE_PIPE:
-        return Failed("not a regular file (a pipe)");
+        return NotRegularFile("not a regular file (a pipe)");
     default:
-        return Failed("not a regular file (something else)");
+        return NotRegularFile("not a regular file (something else)");
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.Get(), &info)) {
         return Failed(win32::ErrorText(GetLastError()));
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Failed("not a regular file (a folder)");
+        return NotRegularFile("not a regular file (a folder)");
     }
     size_ = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     native_ = reinterpret_cast<intptr_t>(file.Get());

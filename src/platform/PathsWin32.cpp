@@ -11,6 +11,17 @@ bool PathExists(const std::string& path) {
     return win32::ToWide(path, wide) && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsRegularFileItself(const std::string& path) {
+    std::wstring wide;
+    if (!win32::ToWide(path, wide)) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 bool MovePath(const std::string& from, const std::string& to) {
     std::wstring wideFrom;
     std::wstring wideTo;

@@ -33,13 +33,15 @@ EventKind PictureKind(Picture action) {
 void LinkHistory::SetStore(EventStore* store) {
     store_ = store;
     waiting_ = false;
-    haveLastRead_ = false;
+    recorded_.Held = false;
+    seen_.Held = false;
 }
 
 void LinkHistory::SetController(const std::string& name) {
     controller_ = name;
     // The codes last set against are another key's.
-    haveLastRead_ = false;
+    recorded_.Held = false;
+    seen_.Held = false;
 }
 
 std::string LinkHistory::OpenCodesKey() const {
@@ -76,7 +78,8 @@ void LinkHistory::PollingBegan(const ProgramState& state) {
     barCode_ = state.Identity.BarcodeNo;
     // The first complete read after connecting is always set against the
     // store: codes may have come and gone while the link was down.
-    haveLastRead_ = false;
+    recorded_.Held = false;
+    seen_.Held = false;
     RecordOfLink(LinkUpEvent(CurrentEventTime(), barCode_, state.Identity.FirmwareVersion));
 }
 
@@ -91,34 +94,39 @@ void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reas
     RecordOfLink(LinkDownEvent(CurrentEventTime(), barCode_, reason));
 }
 
-bool LinkHistory::SameAsLastRead(const LiveTables& tables) const {
-    if (!haveLastRead_ ||
-        tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value != lastNewest_ ||
-        tables.ParameterList[ParameterId::AdtcRecordCount - 1].value != lastHeld_) {
+bool LinkHistory::CodeRead::Same(const LiveTables& tables) const {
+    if (!Held || tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value != Newest ||
+        tables.ParameterList[ParameterId::AdtcRecordCount - 1].value != Count) {
         return false;
     }
     for (int32_t i = 0; i < AdtcCapacity; ++i) {
-        if (!SameEntry(tables.AdtcList[i], lastRecords_[i])) {
+        if (!SameEntry(tables.AdtcList[i], Records[i])) {
             return false;
         }
     }
     return true;
 }
 
-void LinkHistory::KeepAsLastRead(const LiveTables& tables) {
-    haveLastRead_ = true;
-    lastNewest_ = tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value;
-    lastHeld_ = tables.ParameterList[ParameterId::AdtcRecordCount - 1].value;
-    std::copy(std::begin(tables.AdtcList), std::end(tables.AdtcList), std::begin(lastRecords_));
+void LinkHistory::CodeRead::Keep(const LiveTables& tables) {
+    Held = true;
+    Newest = tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value;
+    Count = tables.ParameterList[ParameterId::AdtcRecordCount - 1].value;
+    std::copy(std::begin(tables.AdtcList), std::end(tables.AdtcList), std::begin(Records));
 }
 
 void LinkHistory::TroubleCodesRead(const ProgramState& state) {
-    if (store_ == nullptr || !linkUp_ || SameAsLastRead(state)) {
+    if (store_ == nullptr || !linkUp_ || recorded_.Same(state)) {
+        seen_.Held = false;
         return;
     }
     std::vector<OpenCode> now;
     if (!CompleteTroubleCodes(state, now)) {
+        seen_.Held = false;
         return; // the rest of the records come in a later cycle
+    }
+    if (!seen_.Same(state)) {
+        seen_.Keep(state);
+        return; // to be confirmed by the next cycle
     }
     std::vector<OpenCode> open;
     const StoreStatus read = store_->OpenCodes(OpenCodesKey(), open);
@@ -132,7 +140,7 @@ void LinkHistory::TroubleCodesRead(const ProgramState& state) {
         return; // tried again with the next read
     }
     const std::vector<TroubleCodeChange> changes = TroubleCodeChanges(open, now);
-    KeepAsLastRead(state);
+    recorded_.Keep(state);
     if (changes.empty() && open == now) {
         return;
     }

@@ -49,18 +49,18 @@ void UnattendedLog::Start() {
     session_.Connect();
 }
 
-void UnattendedLog::LinkTick() {
+LinkTickResult UnattendedLog::LinkTick() {
     const int32_t now = session_.TimeSource().Milliseconds();
     if (waiting_) {
         if (TimeReached(now, failedAt_, ReconnectDelayMs)) {
             TryAgain(now);
         }
-        return;
+        return {};
     }
-    session_.TickLink();
+    const LinkTickResult result = session_.TickLink();
     if (!session_.Device().IsOpen()) {
         PortLost(now);
-        return;
+        return result;
     }
     const bool polling = state_.CommunicationState == LinkState::Polling;
     if (polling && !wasPolling_) {
@@ -70,6 +70,7 @@ void UnattendedLog::LinkTick() {
     if (LinkGaveUp(state_.CommunicationState)) {
         Failed(now);
     }
+    return result;
 }
 
 void UnattendedLog::RecordTick() {

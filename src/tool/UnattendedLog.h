@@ -58,8 +58,9 @@ public:
     // Connects on the open port.
     void Start();
 
-    // Every 10 ms: the link's tick, or the wait for the next try.
-    void LinkTick();
+    // Every 10 ms: the link's tick, or the wait for the next try. What the
+    // link did (nothing while it waits), for counting frames.
+    LinkTickResult LinkTick();
 
     // Every 500 ms: the recorder's tick.
     void RecordTick();

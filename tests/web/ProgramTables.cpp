@@ -1,46 +1,18 @@
 #include "ProgramTables.h"
 
-#include "history/CurveItems.h"
+#include "gateway/WebTables.h"
 #include "platform/FileRead.h"
-#include "protocol/FmiText.h"
-#include "views/MeterGaugeTable.h"
 
 namespace vx30::webtest {
 
 web::FleetTables ProgramFleetTables() {
-    web::FleetTables tables;
-    for (int i = 0; i < MeterGaugeCount; ++i) {
-        const MeterGaugeScale& s = MeterGaugeScales[i];
-        web::MeterScale& m = tables.Meters[static_cast<size_t>(i)];
-        m.Kind = MeterGaugeKindName(s.Kind);
-        m.MinValue = s.MinValue;
-        m.MaxValue = s.MaxValue;
-        m.Divisions = s.Divisions;
-        m.MajorEvery = s.MajorEvery;
-        m.Digits = s.Digits;
-        m.Unit = s.UnitText;
-        m.Background = s.Background;
-        m.StartAngle = DialSweepOf(s.Kind).StartAngle;
-        m.EndAngle = DialSweepOf(s.Kind).EndAngle;
-        m.ItemRow = MeterGaugeHintRows[i];
-    }
-    for (int item = 1; item <= CurveItemCount; ++item) {
-        tables.CurveItems.push_back({item, CurveItem(item).ItemRow, CurveItem(item).Unit});
-    }
-    return tables;
+    return gateway::ProgramFleetTables();
 }
 
 web::PageTexts ProgramPageTexts(const std::string& languageFile) {
     std::string content;
     ReadWholeFile(languageFile, TextFileSizeCap, content);
-    web::PageTexts texts = web::LoadPageTexts(content);
-    for (int language = 0; language < web::PageLanguageCount; ++language) {
-        for (uint32_t fmi = 0; fmi <= 31; ++fmi) {
-            web::SetPageText(texts, language, "Web->Fmi" + std::to_string(fmi),
-                             FmiText(fmi, static_cast<uint8_t>(language)));
-        }
-    }
-    return texts;
+    return gateway::ProgramPageTexts(content);
 }
 
 } // namespace vx30::webtest
