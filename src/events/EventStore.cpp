@@ -307,6 +307,10 @@ StoreStatus EventStore::LastEventId(int64_t& id) {
     return Reading([&](StoreConnection& c) { return c.LastEventId(id); });
 }
 
+StoreStatus EventStore::StoreId(std::string& id) {
+    return Reading([&](StoreConnection& c) { return c.StoreId(id); });
+}
+
 StoreStatus EventStore::ConsumerPosition(const std::string& consumer, int64_t& position) {
     const auto waiting = pendingPositions_.find(consumer);
     if (waiting != pendingPositions_.end()) {

@@ -96,6 +96,10 @@ public:
     StoreStatus CountEvents(const EventQuery& query, int64_t& count);
     // The number of the newest event written; 0 for an empty store.
     StoreStatus LastEventId(int64_t& id);
+    // The store's own id (StoreConnection::StoreId): with an event's number
+    // it names the event apart from the events of every other store, and of
+    // a store begun anew in this one's place.
+    StoreStatus StoreId(std::string& id);
 
     // The outbox. A consumer (by its name, such as "mqtt") keeps its
     // position in the sequence in the store: the number of the last event

@@ -634,6 +634,24 @@ SqlStatus StoreConnection::LastEventId(int64_t& id) {
     return Status(code);
 }
 
+SqlStatus StoreConnection::StoreId(std::string& id) {
+    constexpr const char* Select = "SELECT value FROM store_info WHERE name = 'id'";
+    const SqlStatus read = ReadValue(Select, id);
+    if (read.Ok() && !id.empty()) {
+        return read;
+    }
+    // Its own table, made when first needed: a store written before it
+    // existed gets one the same way, and older programs pass it over.
+    const SqlStatus made = Execute("CREATE TABLE IF NOT EXISTS store_info ("
+                                   "name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+                                   "INSERT OR IGNORE INTO store_info (name, value) "
+                                   "VALUES ('id', lower(hex(randomblob(16))))");
+    if (!made.Ok()) {
+        return made;
+    }
+    return ReadValue(Select, id);
+}
+
 SqlStatus StoreConnection::ConsumerPosition(const std::string& consumer, int64_t& position,
                                             bool& known) {
     const StatementUse use(selectPosition_);

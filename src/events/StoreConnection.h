@@ -70,6 +70,10 @@ public:
     SqlStatus Count(const EventQuery& query, int64_t& count);
     SqlStatus EventsAfter(int64_t position, int32_t limit, std::vector<Event>& events);
     SqlStatus LastEventId(int64_t& id);
+    // The store's own id: 32 hex digits drawn at random when first asked
+    // for, and kept in the file from then on. A store begun anew (the old
+    // one damaged, or deleted) has another.
+    SqlStatus StoreId(std::string& id);
     // known false, and position 0, for a consumer not seen before.
     SqlStatus ConsumerPosition(const std::string& consumer, int64_t& position, bool& known);
     SqlStatus SetConsumerPosition(const std::string& consumer, int64_t position);

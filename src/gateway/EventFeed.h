@@ -15,6 +15,9 @@ struct FeedEvent {
     std::string Name;    // the link that recorded it; empty for the gateway's own
     std::string BarCode; // the controller's; empty when unknown
     std::string Payload; // JSON
+    // Unique to this event among the events of every store and gateway:
+    // the store's id and the event's number. Empty when the feed has none.
+    std::string Key;
 };
 
 // The event history seen by one consumer: it reads what came after the

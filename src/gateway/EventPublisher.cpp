@@ -11,22 +11,47 @@ void EventPublisher::Pump(const Publish& publish) {
     }
     const int64_t after = lastSent_ ? *lastSent_ : feed_.Position();
     for (const FeedEvent& event : feed_.EventsAfter(after, maxInFlight_ - inFlight_.size())) {
-        const std::optional<int> messageId = publish(event);
-        if (!messageId) {
-            return;
+        const Handed handed = publish(event);
+        const size_t bytes = handed.Bytes != 0 ? handed.Bytes : event.Payload.size();
+        if (handed.Refused) {
+            // Settled at once, in its place: the position moves over it
+            // when the events before it are acknowledged.
+            inFlight_.push_back({event.Id, std::nullopt, true, bytes});
+            refused_.push_back({event.Id, bytes, handed.Why});
+            lastSent_ = event.Id;
+            continue;
         }
-        inFlight_.push_back({event.Id, *messageId, false});
+        if (!handed.MessageId) {
+            break;
+        }
+        inFlight_.push_back({event.Id, handed.MessageId, false, bytes});
         lastSent_ = event.Id;
     }
+    MoveOn();
 }
 
 void EventPublisher::Delivered(int messageId) {
+    Settle(messageId, std::nullopt);
+}
+
+void EventPublisher::Refused(int messageId, const std::string& why) {
+    Settle(messageId, why);
+}
+
+void EventPublisher::Settle(int messageId, const std::optional<std::string>& refusal) {
     for (Sent& sent : inFlight_) {
-        if (sent.MessageId == messageId && !sent.Acknowledged) {
+        if (sent.MessageId && *sent.MessageId == messageId && !sent.Acknowledged) {
             sent.Acknowledged = true;
+            if (refusal) {
+                refused_.push_back({sent.Id, sent.Bytes, *refusal});
+            }
             break;
         }
     }
+    MoveOn();
+}
+
+void EventPublisher::MoveOn() {
     std::optional<int64_t> acknowledged;
     while (!inFlight_.empty() && inFlight_.front().Acknowledged) {
         acknowledged = inFlight_.front().Id;
@@ -35,6 +60,12 @@ void EventPublisher::Delivered(int messageId) {
     if (acknowledged) {
         feed_.Acknowledge(*acknowledged);
     }
+}
+
+std::vector<EventPublisher::RefusedEvent> EventPublisher::TakeRefused() {
+    std::vector<RefusedEvent> refused;
+    refused.swap(refused_);
+    return refused;
 }
 
 void EventPublisher::ConnectionLost() {

@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vx30::gateway {
 
@@ -18,8 +20,25 @@ namespace vx30::gateway {
 // tells a reader so).
 class EventPublisher {
 public:
-    // The message id of a QoS 1 publish, or nothing when it could not go.
-    using Publish = std::function<std::optional<int>(const FeedEvent&)>;
+    // What became of a QoS 1 publish of an event.
+    struct Handed {
+        Handed() = default;
+        // The message id, or nothing when it could not go (yet).
+        Handed(std::optional<int> messageId) : MessageId(messageId) {} // NOLINT: as it reads
+        std::optional<int> MessageId;
+        // It never will: the broker does not take a message this large.
+        bool Refused = false;
+        std::string Why;  // when refused
+        size_t Bytes = 0; // as published; 0: the feed's payload
+    };
+    using Publish = std::function<Handed(const FeedEvent&)>;
+
+    // An event the broker would not take, for the gateway to say once.
+    struct RefusedEvent {
+        int64_t Id = 0;
+        size_t Bytes = 0;
+        std::string Why;
+    };
 
     explicit EventPublisher(EventFeed& feed, size_t maxInFlight = 16);
 
@@ -29,6 +48,12 @@ public:
 
     // The broker acknowledged this message id.
     void Delivered(int messageId);
+    // The broker answered this message id that it will not take it: the
+    // event is passed over as dealt with (it stays in the history), so that
+    // it neither goes round again nor holds back the events after it.
+    void Refused(int messageId, const std::string& why);
+    // The events refused since the last call, once each.
+    std::vector<RefusedEvent> TakeRefused();
 
     // The connection is gone: nothing is in flight any more.
     void ConnectionLost();
@@ -38,13 +63,18 @@ public:
 private:
     struct Sent {
         int64_t Id;
-        int MessageId;
+        std::optional<int> MessageId; // none: refused before it was sent
         bool Acknowledged;
+        size_t Bytes;
     };
+    void Settle(int messageId, const std::optional<std::string>& refusal);
+    // The position over what is settled at the front.
+    void MoveOn();
     EventFeed& feed_;
     size_t maxInFlight_;
     std::deque<Sent> inFlight_; // in publishing order
     std::optional<int64_t> lastSent_;
+    std::vector<RefusedEvent> refused_;
 };
 
 } // namespace vx30::gateway

@@ -156,7 +156,11 @@ int Gateway::Run() {
     RecordGatewayEvent(EventKind::GatewayStart,
                        options_.GatewayId + ": " + std::to_string(sessions_.size()) +
                            " controller" + (sessions_.size() == 1 ? "" : "s"));
+    // A stop asked for while the ports open ends the start-up too.
     for (auto& session : sessions_) {
+        if (StopRequested()) {
+            break;
+        }
         session->Start();
     }
     const auto step = std::chrono::milliseconds(TickPeriodMs);
@@ -316,15 +320,44 @@ void Gateway::CycleRead(size_t index, int64_t readAtMicroseconds) {
     if (client_.OutputPending()) {
         return;
     }
-    if (client_.Publish(session.Topics().Values, JsonText(std::move(values)), 0, false)) {
+    std::string text = JsonText(std::move(values));
+    const mqtt::Publication sent = client_.Publish(session.Topics().Values, text, 0, false);
+    if (sent) {
         trace_.Values(readAtMicroseconds, session.Name(), ++published.ValuesSent);
+    } else if (sent.TooLarge) {
+        TooLarge(session.Topics().Values, text.size());
     }
 }
 
 void Gateway::PublishRetained(const std::string& topic, const std::string& payload) {
     // Retained state is sent again whole on every connect; nothing waits
     // for a connection meanwhile.
-    client_.Publish(topic, payload, 1, true);
+    if (client_.Publish(topic, payload, 1, true).TooLarge) {
+        TooLarge(topic, payload.size());
+    }
+}
+
+void Gateway::TooLarge(const std::string& topic, size_t bytes) {
+    // Once: a values message too large comes every cycle.
+    if (tooLargeTopics_.insert(topic).second) {
+        Note(topic + ": a message of " + std::to_string(bytes) +
+             " bytes is larger than the broker takes (" +
+             std::to_string(client_.BrokerMaximumPacket()) +
+             " bytes a packet); such messages are not sent");
+    }
+}
+
+void Gateway::SayRefusedEvents() {
+    for (const EventPublisher::RefusedEvent& refused : events_.TakeRefused()) {
+        // After a reconnect an event refused before may come round again.
+        if (refused.Id <= lastRefusalSaid_) {
+            continue;
+        }
+        lastRefusalSaid_ = refused.Id;
+        Note("the broker did not take event " + std::to_string(refused.Id) + " (" +
+             std::to_string(refused.Bytes) + " bytes): " + refused.Why +
+             "; it stays in the history, and the events after it go on");
+    }
 }
 
 void Gateway::PublishStatus(size_t index) {
@@ -499,7 +532,7 @@ void Gateway::PumpEvents() {
         return;
     }
     eventsDue_ = false;
-    events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
+    events_.Pump([this](const FeedEvent& event) -> EventPublisher::Handed {
         // The name the session recorded it with; an event of the gateway
         // itself (or of a history from before names) goes to the
         // gateway's topic.
@@ -507,11 +540,20 @@ void Gateway::PumpEvents() {
         const std::string topic =
             name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
         // Every session holds the same item names, in the chosen language.
-        const std::string payload =
-            GatewayEventPayload(event.Payload, name, sessions_.front()->State().ItemTexts,
-                                options_.Language.LanguageIndex, eventTexts_);
-        return client_.Publish(topic, payload, 1, false);
+        const std::string payload = GatewayEventPayload(
+            event.Payload, name, event.Key, options_.GatewayId,
+            sessions_.front()->State().ItemTexts, options_.Language.LanguageIndex, eventTexts_);
+        const mqtt::Publication sent = client_.Publish(topic, payload, 1, false);
+        EventPublisher::Handed handed(sent.MessageId);
+        handed.Bytes = payload.size();
+        if (sent.TooLarge) {
+            handed.Refused = true;
+            handed.Why = "larger than the broker takes (" +
+                         std::to_string(client_.BrokerMaximumPacket()) + " bytes a packet)";
+        }
+        return handed;
     });
+    SayRefusedEvents();
     if (feed_.Problem() != feedProblem_) {
         feedProblem_ = feed_.Problem();
         Note(feedProblem_.empty() ? "the event history can be read again"
@@ -587,6 +629,12 @@ void Gateway::Delivered(int messageId) {
     if (events_.InFlight() != before) {
         eventsDue_ = true; // room in the window
     }
+}
+
+void Gateway::Refused(int messageId, const std::string& reason) {
+    events_.Refused(messageId, "refused by the broker: " + reason);
+    eventsDue_ = true;
+    SayRefusedEvents();
 }
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {

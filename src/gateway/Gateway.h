@@ -20,6 +20,7 @@
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     void Connected() override;
     void Disconnected(const std::string& reason, int64_t retryInMs) override;
     void Delivered(int messageId) override;
+    void Refused(int messageId, const std::string& reason) override;
     void MessageArrived(const std::string& topic, const std::string& payload) override;
 
     void Note(const std::string& line) const;
@@ -91,6 +93,9 @@ private:
     void DiscoveryTick();
     void PublishGatewayState(bool always);
     void PublishRetained(const std::string& topic, const std::string& payload);
+    // Says once per topic that its messages are larger than the broker takes.
+    void TooLarge(const std::string& topic, size_t bytes);
+    void SayRefusedEvents();
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
     void PumpEvents();
@@ -135,6 +140,8 @@ private:
     std::mt19937 random_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
+    std::set<std::string> tooLargeTopics_;
+    int64_t lastRefusalSaid_ = 0;            // the newest event id said to be refused
     std::optional<int64_t> lastDiscoveryMs_; // the last discovery sent
     // The web page, with --http.
     std::unique_ptr<GatewayWeb> web_;

@@ -11,6 +11,7 @@ namespace vx30::gateway {
 using namespace tool;
 
 std::string GatewayEventPayload(const std::string& eventJson, const std::string& name,
+                                const std::string& key, const std::string& gatewayId,
                                 const ItemTextGrid& itemTexts, uint8_t languageIndex,
                                 const EventTexts& eventTexts) {
     JsonDocument event = JsonDocument::parse(eventJson, nullptr, false);
@@ -40,6 +41,10 @@ std::string GatewayEventPayload(const std::string& eventJson, const std::string&
     if (!name.empty()) {
         event["controller"] = name;
     }
+    if (!key.empty()) {
+        event["key"] = key;
+    }
+    event["gateway"] = gatewayId;
     return JsonText(std::move(event));
 }
 

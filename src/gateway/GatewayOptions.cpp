@@ -23,6 +23,24 @@ constexpr const char* Command = "gateway";
 // A password file holds one line; a key or certificate a few kilobytes.
 constexpr size_t PasswordFileCap = 4096;
 constexpr size_t TlsFileCap = size_t{1} << 20;
+// Each session holds its day in memory (about a megabyte) and has its share
+// of the one 10 ms loop; more controllers than this belong on more
+// gateways.
+constexpr size_t MostPorts = 128;
+
+// A name as a message shows it: a name of thousands of characters is cut,
+// not echoed whole.
+std::string ShownName(const std::string& name) {
+    constexpr size_t Longest = 80;
+    if (name.size() <= Longest) {
+        return name;
+    }
+    size_t cut = Longest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+        --cut; // not inside a UTF-8 character
+    }
+    return name.substr(0, cut) + "… (" + std::to_string(name.size()) + " bytes)";
+}
 
 const OptionRule* FindOption(const std::vector<OptionRule>& rules, const std::string& name) {
     for (const OptionRule& rule : rules) {
@@ -123,12 +141,12 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
     for (const std::string& port : arguments.All("--port")) {
         const size_t equals = port.find('=');
         if (equals == std::string::npos || equals + 1 == port.size()) {
-            error = "--port takes NAME=PATH (got \"" + port + "\")";
+            error = "--port takes NAME=PATH (got \"" + ShownName(port) + "\")";
             return false;
         }
         GatewayPort entry{port.substr(0, equals), port.substr(equals + 1)};
         if (!ValidTopicName(entry.Name)) {
-            error = "the name \"" + entry.Name + "\" is not allowed: " + TopicNameRule();
+            error = "the name \"" + ShownName(entry.Name) + "\" is not allowed: " + TopicNameRule();
             return false;
         }
         if (entry.Name == "gateway") {
@@ -140,7 +158,7 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
             return false;
         }
         if (!paths.insert(entry.Path).second) {
-            error = "the port " + entry.Path + " is given twice";
+            error = "the port " + ShownName(entry.Path) + " is given twice";
             return false;
         }
         options.Ports.push_back(entry);
@@ -149,7 +167,45 @@ bool ReadPorts(const ParsedArguments& arguments, GatewayOptions& options, std::s
         error = "at least one --port NAME=PATH is needed";
         return false;
     }
+    if (options.Ports.size() > MostPorts) {
+        error = std::to_string(options.Ports.size()) + " ports given; one gateway takes at most " +
+                std::to_string(MostPorts) + " (run another gateway for the rest)";
+        return false;
+    }
     return true;
+}
+
+// The first key that an object of the JSON text holds twice, at any depth
+// (a parser keeps only the last, so a setting given twice would be lost
+// without a word).
+std::optional<std::string> TwiceGivenKey(const std::string& text) {
+    std::vector<std::set<std::string>> objects;
+    std::optional<std::string> twice;
+    const auto look = [&](int /*depth*/, JsonDocument::parse_event_t event, JsonDocument& parsed) {
+        switch (event) {
+        case JsonDocument::parse_event_t::object_start:
+            objects.emplace_back();
+            break;
+        case JsonDocument::parse_event_t::object_end:
+            if (!objects.empty()) {
+                objects.pop_back();
+            }
+            break;
+        case JsonDocument::parse_event_t::key:
+            if (!objects.empty() && !objects.back().insert(parsed.get<std::string>()).second &&
+                !twice) {
+                twice = parsed.get<std::string>();
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    // Read only for the keys it reports; the document itself is not kept.
+    const JsonDocument document = JsonDocument::parse(text, look, false);
+    static_cast<void>(document);
+    return twice;
 }
 
 bool ReadBroker(const ParsedArguments& arguments, GatewayOptions& options, std::string& error) {
@@ -235,6 +291,14 @@ std::optional<int> ReadPassword(const ParsedArguments& arguments, const CommandC
         }
         const size_t end = content.find_first_of("\r\n");
         mqtt.Password = content.substr(0, end);
+        if (mqtt.Password->empty()) {
+            // Sent as it is, an empty password fails at the broker with
+            // "not authorised", far from the cause.
+            Complain(context, "the password file " + *path +
+                                  " is empty (its first line is the "
+                                  "password)");
+            return ExitFailure;
+        }
         struct stat info {};
         if (::stat(path->c_str(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
             char mode[8];
@@ -305,12 +369,16 @@ bool ReadConfigOptions(const std::string& path, const std::vector<OptionRule>& r
         error = path + " is not a JSON object of options";
         return false;
     }
+    if (const auto twice = TwiceGivenKey(text)) {
+        error = path + ": \"" + ShownName(*twice) + "\" is given twice";
+        return false;
+    }
     ParsedArguments config;
     for (const auto& entry : document.items()) {
         const std::string name = "--" + entry.key();
         const OptionRule* rule = FindOption(rules, name);
         if (rule == nullptr || name == "--config") {
-            error = path + ": unknown option \"" + entry.key() + "\"";
+            error = path + ": unknown option \"" + ShownName(entry.key()) + "\"";
             return false;
         }
         if (!TakeConfigEntry(entry.key(), entry.value(), *rule, config, error)) {
@@ -351,7 +419,7 @@ std::optional<int> ReadGatewayOptions(const ParsedArguments& given, const Comman
     options.GatewayId = arguments.Value("--gateway-id").value_or(DefaultGatewayId());
     if (!ValidTopicName(options.GatewayId)) {
         return UsageError(context, Command,
-                          "the gateway id \"" + options.GatewayId +
+                          "the gateway id \"" + ShownName(options.GatewayId) +
                               "\" is not allowed: " + TopicNameRule());
     }
     options.RecordFolder = arguments.Value("--record-dir").value_or(context.ProgramFolder);

@@ -37,13 +37,21 @@ std::vector<FeedEvent> StoreEventFeed::EventsAfter(int64_t position, size_t coun
     const StoreStatus status =
         store_.EventsForConsumer(consumer_, static_cast<int32_t>(wanted), events);
     Took(status);
+    // Asked for each time: a damaged store set aside and begun anew has
+    // another id, and its numbers start over.
+    std::string storeId;
+    if (!events.empty() && !store_.StoreId(storeId).Ok) {
+        storeId.clear();
+    }
     std::vector<FeedEvent> after;
     for (const Event& event : events) {
         if (after.size() == count) {
             break;
         }
         if (event.Id > position) {
-            after.push_back({event.Id, event.Controller, event.BarCode, EventJson(event)});
+            after.push_back(
+                {event.Id, event.Controller, event.BarCode, EventJson(event),
+                 storeId.empty() ? std::string() : storeId + "-" + std::to_string(event.Id)});
         }
     }
     return after;

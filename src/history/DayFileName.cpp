@@ -12,6 +12,26 @@ bool LeftOutOfName(unsigned char c) {
     return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || !FileNameCanHold(c);
 }
 
+// The length of the well-formed UTF-8 sequence at text[at], 0 when there is
+// none there.
+size_t Utf8Length(std::string_view text, size_t at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                         : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 } // namespace
 
 std::string DayText(const LocalDateTime& date) {
@@ -23,10 +43,31 @@ std::string DayText(const LocalDateTime& date) {
 std::string DayFileBarcode(std::string_view barcode) {
     std::string kept;
     kept.reserve(barcode.size());
-    for (const char c : barcode) {
-        if (!LeftOutOfName(static_cast<unsigned char>(c))) {
-            kept.push_back(c);
+    for (size_t at = 0; at < barcode.size();) {
+        const auto c = static_cast<unsigned char>(barcode[at]);
+        if (c < 0x80) {
+            if (!LeftOutOfName(c)) {
+                kept.push_back(static_cast<char>(c));
+            }
+            ++at;
+            continue;
         }
+        // C1 control characters (U+0080..U+009F, or a lone byte 0x80..0x9F
+        // of a bar code that is not UTF-8) have no place in a file name:
+        // file managers and terminals act on them.
+        const size_t length = Utf8Length(barcode, at);
+        if (length == 0) {
+            if (c > 0x9F && !LeftOutOfName(c)) {
+                kept.push_back(static_cast<char>(c));
+            }
+            ++at;
+            continue;
+        }
+        const bool c1 = c == 0xC2 && static_cast<unsigned char>(barcode[at + 1]) <= 0x9F;
+        if (!c1) {
+            kept.append(barcode.substr(at, length));
+        }
+        at += length;
     }
     const size_t first = kept.find_first_not_of(' ');
     if (first == std::string::npos) {

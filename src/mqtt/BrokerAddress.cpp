@@ -68,6 +68,22 @@ bool ParseBrokerUrl(const std::string& url, BrokerAddress& address, std::string&
     if (!rest.empty() && rest.back() == '/') {
         rest.pop_back();
     }
+    // Said for what they are, before the port is looked for: "user:pass@"
+    // would otherwise read as a bad port number. The address is never
+    // echoed, as it may hold a password.
+    if (rest.find('@') != std::string::npos) {
+        error = "the broker's address holds no user or password: give --mqtt-username and "
+                "--mqtt-password-file (or VX30_MQTT_PASSWORD)";
+        return false;
+    }
+    if (rest.find('/') != std::string::npos) {
+        error = usage + " (no path after the host: MQTT has none)";
+        return false;
+    }
+    if (rest.find_first_of("?#") != std::string::npos) {
+        error = usage + " (no query or fragment after the host)";
+        return false;
+    }
     std::string portText;
     if (!rest.empty() && rest[0] == '[') {
         const size_t close = rest.find(']');

@@ -3,10 +3,12 @@
 #include "mqtt/ReconnectDelay.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace vx30::mqtt {
 
@@ -20,6 +22,12 @@ constexpr int64_t ConnectTimeoutMs = 10000;
 constexpr size_t MostArrivedKept = 64;
 constexpr int SubscriptionQos = 1;
 constexpr int WillQos = 1;
+// A connection that lasted this long was a good one: the delays before the
+// next attempts start over from the first. One lost sooner counts as one
+// more failed attempt.
+constexpr int64_t GoodConnectionMs = 30000;
+// MQTT 5's reason codes from here on say "refused".
+constexpr int FirstFailureReason = 0x80;
 // MQTT message ids: 1..65535.
 constexpr int MessageIdCount = 65535;
 
@@ -55,7 +63,7 @@ std::string ErrorLineText(const std::string& line) {
 } // namespace
 
 Client::Client(ClientSettings settings, ClientListener& listener)
-    : settings_(std::move(settings)), listener_(listener) {}
+    : settings_(std::move(settings)), listener_(listener), protocol_(MQTT_PROTOCOL_V5) {}
 
 Client::~Client() {
     DropHandle();
@@ -73,9 +81,10 @@ std::string Client::MakeHandle() {
     if (handle_ == nullptr) {
         return std::string("cannot make an MQTT client: ") + std::strerror(errno);
     }
-    mosquitto_connect_callback_set(handle_, &Client::OnConnect);
-    mosquitto_disconnect_callback_set(handle_, &Client::OnDisconnect);
-    mosquitto_publish_callback_set(handle_, &Client::OnPublish);
+    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
+    mosquitto_connect_v5_callback_set(handle_, &Client::OnConnect);
+    mosquitto_disconnect_v5_callback_set(handle_, &Client::OnDisconnect);
+    mosquitto_publish_v5_callback_set(handle_, &Client::OnPublish);
     mosquitto_message_callback_set(handle_, &Client::OnMessage);
     mosquitto_log_callback_set(handle_, &Client::OnLog);
     // A value message must not wait for the acknowledgement of the one
@@ -120,6 +129,15 @@ std::string Client::MakeHandle() {
 }
 
 void Client::DropHandle() {
+    if (pending_) {
+        // The connect thread still has it: it destroys it when done.
+        std::lock_guard<std::mutex> lock(pending_->Mutex);
+        if (!pending_->Done) {
+            pending_->Abandoned = true;
+            handle_ = nullptr;
+        }
+    }
+    pending_.reset();
     if (handle_ != nullptr) {
         mosquitto_destroy(handle_);
         handle_ = nullptr;
@@ -131,6 +149,7 @@ void Client::Attempt(int64_t nowMs) {
     connackSeen_ = false;
     connectionEnded_ = false;
     idsWrapped_ = false;
+    maximumPacket_ = 0;
     const std::string problem = MakeHandle();
     if (!problem.empty()) {
         Lost(nowMs, problem);
@@ -138,11 +157,52 @@ void Client::Attempt(int64_t nowMs) {
     }
     state_ = ClientState::Connecting;
     attemptStartMs_ = nowMs;
-    const int rc = mosquitto_connect_async(handle_, settings_.Broker.Host.c_str(),
-                                           settings_.Broker.Port, settings_.KeepAliveSeconds);
-    if (rc != MOSQ_ERR_SUCCESS) {
-        Lost(nowMs, ReasonText(rc));
+    // The broker's name is looked up, and the TCP connect begun, inside
+    // mosquitto_connect_async, which waits for the lookup: a slow or
+    // unreachable DNS server would hold up every controller's tick. So it
+    // runs on a thread of its own, which has the handle to itself until it
+    // is done; the loop looks in at each tick.
+    auto pending = std::make_shared<PendingConnect>();
+    pending->Handle = handle_;
+    mosquitto_user_data_set(handle_, pending.get());
+    mosquitto_log_callback_set(handle_, &Client::OnConnectingLog);
+    pending_ = pending;
+    std::thread([pending, host = settings_.Broker.Host, port = settings_.Broker.Port,
+                 keepAlive = settings_.KeepAliveSeconds] {
+        const int rc = mosquitto_connect_async(pending->Handle, host.c_str(), port, keepAlive);
+        const int error = errno;
+        std::lock_guard<std::mutex> lock(pending->Mutex);
+        pending->Result = rc;
+        pending->Errno = error;
+        pending->Done = true;
+        if (pending->Abandoned) {
+            mosquitto_destroy(pending->Handle);
+        }
+    }).detach();
+}
+
+bool Client::ConnectBegun(int64_t nowMs) {
+    std::unique_lock<std::mutex> lock(pending_->Mutex);
+    if (!pending_->Done) {
+        lock.unlock();
+        if (nowMs - attemptStartMs_ >= ConnectTimeoutMs) {
+            Lost(nowMs, "the broker's name " + settings_.Broker.Host + " was not found within " +
+                            std::to_string(ConnectTimeoutMs / 1000) + " s");
+        }
+        return false;
     }
+    // The thread is done with the handle: it is the loop's again.
+    const std::shared_ptr<PendingConnect> pending = std::move(pending_);
+    lock.unlock();
+    mosquitto_user_data_set(handle_, this);
+    mosquitto_log_callback_set(handle_, &Client::OnLog);
+    errorLog_ = pending->ErrorLog;
+    if (pending->Result != MOSQ_ERR_SUCCESS) {
+        errno = pending->Errno;
+        Lost(nowMs, ReasonText(pending->Result));
+        return false;
+    }
+    return true;
 }
 
 void Client::Tick(int64_t nowMs) {
@@ -159,6 +219,9 @@ void Client::Tick(int64_t nowMs) {
             return;
         }
     }
+    if (pending_ && !ConnectBegun(nowMs)) {
+        return; // still looking up, or it failed (and Lost told)
+    }
     if (idsWrapped_) {
         // Before reading: no acknowledgement of that id may be taken.
         Lost(nowMs, "a message waited for its acknowledgement while " +
@@ -171,12 +234,19 @@ void Client::Tick(int64_t nowMs) {
     if (connackSeen_) {
         connackSeen_ = false;
         if (connackCode_ != 0) {
-            Lost(nowMs, std::string("the broker refused the connection: ") +
-                            WithoutFinalStop(mosquitto_connack_string(connackCode_)));
+            const bool v5 = protocol_ == MQTT_PROTOCOL_V5;
+            const std::string why = WithoutFinalStop(v5 ? mosquitto_reason_string(connackCode_)
+                                                        : mosquitto_connack_string(connackCode_));
+            if (v5 && (connackCode_ == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION ||
+                       connackCode_ == CONNACK_REFUSED_PROTOCOL_VERSION)) {
+                // A broker of MQTT 3.1.1 only: spoken to in that from now on.
+                protocol_ = MQTT_PROTOCOL_V311;
+            }
+            Lost(nowMs, std::string("the broker refused the connection: ") + why);
             return;
         }
         state_ = ClientState::Connected;
-        failures_ = 0;
+        connectedAtMs_ = nowMs;
         for (const std::string& topic : settings_.Subscriptions) {
             mosquitto_subscribe(handle_, nullptr, topic.c_str(), SubscriptionQos);
         }
@@ -204,6 +274,12 @@ void Client::Dispatch() {
     for (int messageId : delivered) {
         listener_.Delivered(messageId);
     }
+    std::vector<std::pair<int, int>> refused;
+    refused.swap(refused_);
+    for (const auto& [messageId, reason] : refused) {
+        listener_.Refused(messageId, WithoutFinalStop(mosquitto_reason_string(reason)) + " (" +
+                                         std::to_string(reason) + ")");
+    }
     while (!arrived_.empty()) {
         const auto message = std::move(arrived_.front());
         arrived_.pop_front();
@@ -212,9 +288,13 @@ void Client::Dispatch() {
 }
 
 void Client::Lost(int64_t nowMs, const std::string& reason) {
+    if (state_ == ClientState::Connected && nowMs - connectedAtMs_ >= GoodConnectionMs) {
+        failures_ = 0;
+    }
     DropHandle();
     unacknowledged_.clear();
     delivered_.clear();
+    refused_.clear();
     arrived_.clear();
     state_ = ClientState::Waiting;
     ++failures_;
@@ -249,10 +329,11 @@ bool Client::OutputPending() const {
     return handle_ != nullptr && mosquitto_want_write(handle_);
 }
 
-std::optional<int> Client::Publish(const std::string& topic, const std::string& payload, int qos,
-                                   bool retain) {
+Publication Client::Publish(const std::string& topic, const std::string& payload, int qos,
+                            bool retain) {
+    Publication publication;
     if (state_ != ClientState::Connected) {
-        return std::nullopt;
+        return publication;
     }
     int messageId = 0;
     const int rc = mosquitto_publish(handle_, &messageId, topic.c_str(),
@@ -261,7 +342,10 @@ std::optional<int> Client::Publish(const std::string& topic, const std::string& 
         if (rc == MOSQ_ERR_NO_CONN || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_ERRNO) {
             connectionEnded_ = true; // the next tick tells
         }
-        return std::nullopt;
+        // Larger than the maximum packet of the broker's CONNACK: the
+        // broker would end the connection over it, now and every time.
+        publication.TooLarge = rc == MOSQ_ERR_OVERSIZE_PACKET;
+        return publication;
     }
     if (qos > 0 && !unacknowledged_.insert(messageId).second) {
         // Message ids are 16 bits and wrap: this one is still that of a
@@ -271,9 +355,10 @@ std::optional<int> Client::Publish(const std::string& topic, const std::string& 
         // reconnect, so nothing is taken as delivered that was not.
         idsWrapped_ = true;
         connectionEnded_ = true;
-        return std::nullopt;
+        return publication;
     }
-    return messageId;
+    publication.MessageId = messageId;
+    return publication;
 }
 
 void Client::Close() {
@@ -289,19 +374,35 @@ void Client::Close() {
     state_ = ClientState::Closed;
 }
 
-void Client::OnConnect(mosquitto* /*handle*/, void* self, int code) {
+void Client::OnConnect(mosquitto* /*handle*/, void* self, int code, int /*flags*/,
+                       const mosquitto_property* properties) {
     auto* client = static_cast<Client*>(self);
     client->connackSeen_ = true;
     client->connackCode_ = code;
+    uint32_t maximum = 0;
+    if (mosquitto_property_read_int32(properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, &maximum, false) !=
+        nullptr) {
+        client->maximumPacket_ = maximum;
+    }
 }
 
-void Client::OnDisconnect(mosquitto* /*handle*/, void* self, int /*code*/) {
+void Client::OnDisconnect(mosquitto* /*handle*/, void* self, int /*code*/,
+                          const mosquitto_property* /*properties*/) {
     static_cast<Client*>(self)->connectionEnded_ = true;
 }
 
-void Client::OnPublish(mosquitto* /*handle*/, void* self, int messageId) {
+void Client::OnPublish(mosquitto* /*handle*/, void* self, int messageId, int reasonCode,
+                       const mosquitto_property* /*properties*/) {
     auto* client = static_cast<Client*>(self);
-    if (!client->idsWrapped_ && client->unacknowledged_.erase(messageId) != 0) {
+    if (client->idsWrapped_ || client->unacknowledged_.erase(messageId) == 0) {
+        return;
+    }
+    // A QoS 0 message is "published" once written; only an acknowledged
+    // QoS 1 message has an entry, and its reason code says whether the
+    // broker took it.
+    if (reasonCode >= FirstFailureReason) {
+        client->refused_.emplace_back(messageId, reasonCode);
+    } else {
         client->delivered_.push_back(messageId);
     }
 }
@@ -316,6 +417,14 @@ void Client::OnMessage(mosquitto* /*handle*/, void* self, const mosquitto_messag
         message->topic, payload != nullptr
                             ? std::string(payload, static_cast<size_t>(message->payloadlen))
                             : std::string());
+}
+
+void Client::OnConnectingLog(mosquitto* /*handle*/, void* pending, int level, const char* text) {
+    auto* connecting = static_cast<PendingConnect*>(pending);
+    constexpr size_t MostErrorLines = 8;
+    if (level == MOSQ_LOG_ERR && text != nullptr && connecting->ErrorLog.size() < MostErrorLines) {
+        connecting->ErrorLog.emplace_back(text);
+    }
 }
 
 void Client::OnLog(mosquitto* /*handle*/, void* self, int level, const char* text) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +14,8 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct mqtt5__property;
+typedef struct mqtt5__property mosquitto_property;
 
 namespace vx30::mqtt {
 
@@ -48,17 +52,37 @@ public:
     virtual void Disconnected(const std::string& /*reason*/, int64_t /*retryInMs*/) {}
     // The broker acknowledged the QoS 1 message with this id.
     virtual void Delivered(int /*messageId*/) {}
+    // The broker answered the QoS 1 message with this id that it will not
+    // take it (an MQTT 5 reason code, such as a message larger than it
+    // keeps); sending it again would be refused again.
+    virtual void Refused(int /*messageId*/, const std::string& /*reason*/) {}
     // A message on a subscribed topic.
     virtual void MessageArrived(const std::string& /*topic*/, const std::string& /*payload*/) {}
 };
 
 enum class ClientState { Waiting, Connecting, Connected, Closed };
 
+// What became of a publish.
+struct Publication {
+    // Handed to the connection; for QoS 1 the id its acknowledgement names.
+    std::optional<int> MessageId;
+    // Never sent, now or later: larger than the broker said it takes.
+    bool TooLarge = false;
+    explicit operator bool() const { return MessageId.has_value(); }
+};
+
 // One MQTT connection over libmosquitto, driven by its owner's loop: Tick
 // does a little of everything without waiting (no thread of its own).
 // Connection attempts go out at once and then with ReconnectDelayMs
-// between them. Each attempt starts from a fresh libmosquitto handle, so
-// nothing of a lost connection is sent again on its own: after a
+// between them; a connection that ends soon after it was made does not
+// start the delays over, so a broker that drops every connection at once
+// is not asked every second.
+//
+// MQTT 5 first, for what it tells a client: the largest packet the broker
+// takes (in its CONNACK: a larger message is never sent) and a reason code
+// in each acknowledgement (a message the broker drops is not taken as
+// delivered). A broker that knows only MQTT 3.1.1 is spoken to in that. Each attempt starts from a
+// fresh libmosquitto handle, so nothing of a lost connection is sent again on its own: after a
 // reconnect the owner publishes what is still worth publishing.
 class Client {
 public:
@@ -84,9 +108,11 @@ public:
 
     // While connected: hands the message to the connection. The message id
     // (QoS 1 acknowledgements name it), or nothing when not connected or
-    // refused.
-    std::optional<int> Publish(const std::string& topic, const std::string& payload, int qos,
-                               bool retain);
+    // refused (TooLarge: it never will be sent).
+    Publication Publish(const std::string& topic, const std::string& payload, int qos, bool retain);
+
+    // The largest packet the broker said it takes; 0 when it said nothing.
+    uint32_t BrokerMaximumPacket() const { return maximumPacket_; }
 
     // Says goodbye to the broker (no will) after what is queued has gone
     // out, and makes no more attempts.
@@ -95,11 +121,30 @@ public:
     const ClientSettings& Settings() const { return settings_; }
 
 private:
-    static void OnConnect(mosquitto* handle, void* self, int code);
-    static void OnDisconnect(mosquitto* handle, void* self, int code);
-    static void OnPublish(mosquitto* handle, void* self, int messageId);
+    static void OnConnect(mosquitto* handle, void* self, int code, int flags,
+                          const mosquitto_property* properties);
+    static void OnDisconnect(mosquitto* handle, void* self, int code,
+                             const mosquitto_property* properties);
+    static void OnPublish(mosquitto* handle, void* self, int messageId, int reasonCode,
+                          const mosquitto_property* properties);
     static void OnMessage(mosquitto* handle, void* self, const mosquitto_message* message);
     static void OnLog(mosquitto* handle, void* self, int level, const char* text);
+    static void OnConnectingLog(mosquitto* handle, void* pending, int level, const char* text);
+
+    // A connect under way on its thread; the thread owns Handle until Done,
+    // and destroys it when the client gave it up (Abandoned) meanwhile.
+    struct PendingConnect {
+        std::mutex Mutex;
+        mosquitto* Handle = nullptr;
+        bool Done = false;
+        bool Abandoned = false;
+        int Result = 0;
+        int Errno = 0;
+        std::vector<std::string> ErrorLog; // libmosquitto's error lines
+    };
+    // The pending connect is done: true when it went out and the
+    // connection's reading and writing may go on.
+    bool ConnectBegun(int64_t nowMs);
 
     // A handle with every setting; empty when made, otherwise why not.
     std::string MakeHandle();
@@ -112,11 +157,15 @@ private:
     ClientSettings settings_;
     ClientListener& listener_;
     mosquitto* handle_ = nullptr;
+    std::shared_ptr<PendingConnect> pending_;
     ClientState state_ = ClientState::Waiting;
     int64_t nextAttemptMs_ = 0;
     bool attemptDue_ = true; // the first attempt goes out at the first tick
     int64_t attemptStartMs_ = 0;
     int32_t failures_ = 0;
+    int64_t connectedAtMs_ = 0;
+    int protocol_;               // the MQTT version of the attempts
+    uint32_t maximumPacket_ = 0; // of this connection; 0: none said
     std::set<int> unacknowledged_;
     // Gathered inside libmosquitto's callbacks, handed out by Tick.
     bool connackSeen_ = false;
@@ -124,6 +173,7 @@ private:
     bool connectionEnded_ = false;
     bool idsWrapped_ = false; // a publish got the id of an unacknowledged one
     std::vector<int> delivered_;
+    std::vector<std::pair<int, int>> refused_; // message id, reason code
     std::deque<std::pair<std::string, std::string>> arrived_;
     std::vector<std::string> errorLog_; // libmosquitto's error lines of this attempt
 };

@@ -65,8 +65,10 @@ struct BrokerTls {
 
 class BrokerProcess {
 public:
-    // A plain listener for anyone, and a TLS one when tls.Port is set.
-    explicit BrokerProcess(const BrokerTls& tls = {}) : port_(FreeLoopbackPort()), tls_(tls) {
+    // A plain listener for anyone, and a TLS one when tls.Port is set;
+    // settings: more lines of the configuration ("max_packet_size 1500").
+    explicit BrokerProcess(const BrokerTls& tls = {}, std::string settings = {})
+        : port_(FreeLoopbackPort()), tls_(tls), settings_(std::move(settings)) {
         WriteConfiguration();
         Start();
     }
@@ -140,7 +142,8 @@ private:
                << "persistence false\n"
                << "log_dest stderr\n"
                << "log_type error\nlog_type warning\nlog_type notice\n"
-               << "listener " << port_ << " 127.0.0.1\n"
+               << settings_ << (settings_.empty() ? "" : "\n") << "listener " << port_
+               << " 127.0.0.1\n"
                << "allow_anonymous true\n";
         if (tls_.Port != 0) {
             config << "listener " << tls_.Port << " 127.0.0.1\n"
@@ -154,6 +157,7 @@ private:
     support::TempFolder folder_;
     int port_;
     BrokerTls tls_;
+    std::string settings_;
     pid_t pid_ = -1;
 };
 

@@ -134,5 +134,42 @@ TEST(EventPublisher, APublishThatFailsStopsThePumpWithoutSkipping) {
     EXPECT_EQ(next, (std::vector<int64_t>{2, 3}));
 }
 
+// An event the broker will never take (larger than it takes, or answered
+// with a refusal) is passed over in its place, named once, and holds back
+// none of the events after it.
+TEST(EventPublisher, ARefusedEventIsPassedOverInItsPlaceAndNamedOnce) {
+    MemoryEventFeed feed;
+    AppendEvents(feed, 4);
+    EventPublisher publisher(feed, 8);
+    std::vector<int64_t> sent;
+    publisher.Pump([&](const FeedEvent& event) -> EventPublisher::Handed {
+        if (event.Id == 2) {
+            EventPublisher::Handed tooLarge;
+            tooLarge.Refused = true;
+            tooLarge.Why = "larger than the broker takes";
+            tooLarge.Bytes = 5000;
+            return tooLarge;
+        }
+        sent.push_back(event.Id);
+        return std::optional<int>(static_cast<int>(event.Id) + 100);
+    });
+    EXPECT_EQ(sent, (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(feed.Position(), 0);
+    publisher.Delivered(101);
+    EXPECT_EQ(feed.Position(), 2) << "over the refused event, in its place";
+    publisher.Refused(103, "Packet too large");
+    publisher.Delivered(104);
+    EXPECT_EQ(feed.Position(), 4);
+    EXPECT_EQ(publisher.InFlight(), 0u);
+    const std::vector<EventPublisher::RefusedEvent> refused = publisher.TakeRefused();
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].Id, 2);
+    EXPECT_EQ(refused[0].Bytes, 5000u);
+    EXPECT_EQ(refused[0].Why, "larger than the broker takes");
+    EXPECT_EQ(refused[1].Id, 3);
+    EXPECT_EQ(refused[1].Why, "Packet too large");
+    EXPECT_TRUE(publisher.TakeRefused().empty());
+}
+
 } // namespace
 } // namespace vx30::gateway

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -456,6 +457,117 @@ TEST(GatewayEndToEnd, AFloodOfBirthsSendsTheDiscoveryOncePerPeriodAndLosesNoEven
     ASSERT_GE(kinds.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(kinds.end() - 2, kinds.end()),
               (std::vector<std::string>{"code-appeared", "code-cleared"}));
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// A broker that takes packets of at most 1500 bytes (a values message is
+// larger): the gateway stays connected, says once which messages do not
+// fit, and everything that fits (the events) still arrives.
+TEST(GatewayEndToEnd, ABrokerOfSmallPacketsGetsWhatFitsAndOneWordOfTheRest) {
+    support::TempFolder folder;
+    BrokerProcess broker({}, "max_packet_size 1500");
+    TestSubscriber subscriber(broker.Port(), "vx30/#");
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    CtlProcess gateway(GatewayArguments(broker, {"gen-a"}, sims, folder));
+    // gateway-start, link-up, five codes.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 7; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    std::this_thread::sleep_for(3s); // six poll cycles, each with a values message
+    ASSERT_TRUE(sims.Control(0, "add 111 1"));
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 8; }, 5s))
+        << "an event after the refused messages still goes\n"
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    EXPECT_EQ(Occurrences(gateway.Err(), "vx30/gen-a/values: a message of"), 1u) << gateway.Err();
+    EXPECT_NE(gateway.Err().find("larger than the broker takes (1500 bytes a packet)"),
+              std::string::npos)
+        << gateway.Err();
+    EXPECT_EQ(Occurrences(gateway.Err(), "connected to the broker"), 1u)
+        << "never dropped for a message too large\n"
+        << gateway.Err();
+    EXPECT_EQ(subscriber.On("vx30/gen-a/values").size(), 0u);
+    EXPECT_EQ(subscriber.Last("vx30/gen-a/status"), "online");
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// A broker that drops large messages but answers them (message_size_limit):
+// MQTT 5's acknowledgement says so, each such event is named once with its
+// size, and the events after it go on.
+TEST(GatewayEndToEnd, EventsTheBrokerDropsAreNamedOnceAndHoldNothingBack) {
+    support::TempFolder folder;
+    BrokerProcess broker({}, "message_size_limit 350");
+    TestSubscriber subscriber(broker.Port(), "vx30/#");
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    CtlProcess gateway(GatewayArguments(broker, {"gen-a"}, sims, folder));
+    ASSERT_TRUE(gateway.WaitForErr("gen-a: connected to " + BarCodeOf(0), 10s)) << gateway.Err();
+    std::this_thread::sleep_for(2s); // the codes' events go, and are refused
+    sims.Kill(0);
+    // gateway-start and link-up fit; the five codes (with their texts) do
+    // not; the link-down after them fits.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<std::string> kinds = KindsOf(EventsSeen(subscriber), "gen-a");
+            return !kinds.empty() && kinds.back() == "link-down";
+        },
+        10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    EXPECT_EQ(KindsOf(events, "gen-a"), (std::vector<std::string>{"link-up", "link-down"}))
+        << EventsText(events);
+    for (int64_t id = 3; id <= 7; ++id) {
+        EXPECT_EQ(Occurrences(gateway.Err(),
+                              "the broker did not take event " + std::to_string(id) + " ("),
+                  1u)
+            << gateway.Err();
+    }
+    EXPECT_NE(gateway.Err().find("Packet too large"), std::string::npos) << gateway.Err();
+    EXPECT_EQ(Occurrences(gateway.Err(), "connected to the broker"), 1u) << gateway.Err();
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// The broker's name takes seconds to look up (a slow or unreachable DNS
+// server): the controllers are polled from the start all the same, and
+// the broker is reached once the name is found.
+TEST(GatewayEndToEnd, ASlowBrokerNameLookupHoldsUpNoController) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    std::vector<std::string> arguments = GatewayArguments(broker, {"gen-a"}, sims, folder);
+    for (std::string& argument : arguments) {
+        if (argument == broker.Url()) {
+            argument = "mqtt://broker.slow.test:" + std::to_string(broker.Port());
+        }
+    }
+    // Only the gateway's process gets the slow lookup.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerBefore = sanitizer != nullptr ? sanitizer : "";
+    ::setenv("LD_PRELOAD", VX30_SLOW_LOOKUP_LIBRARY, 1);
+    ::setenv("VX30_SLOW_HOST", "broker.slow.test", 1);
+    ::setenv("VX30_SLOW_LOOKUP_MS", "4000", 1);
+    ::setenv("ASAN_OPTIONS", (sanitizerBefore + ":verify_asan_link_order=0").c_str(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    CtlProcess gateway(arguments);
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("VX30_SLOW_HOST");
+    ::unsetenv("VX30_SLOW_LOOKUP_MS");
+    if (sanitizer != nullptr) {
+        ::setenv("ASAN_OPTIONS", sanitizerBefore.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_TRUE(gateway.WaitForErr("gen-a: connected to " + BarCodeOf(0), 3s)) << gateway.Err();
+    EXPECT_EQ(gateway.Err().find("connected to the broker"), std::string::npos)
+        << "the lookup takes 4 s\n"
+        << gateway.Err();
+    ASSERT_TRUE(gateway.WaitForErr("connected to the broker", 15s)) << gateway.Err();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 4s);
     gateway.Signal(SIGTERM);
     EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
 }

@@ -33,8 +33,8 @@ TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
     };
     for (const auto& c : cases) {
         const std::string original = EventJson(c.event);
-        const nlohmann::json published =
-            nlohmann::json::parse(GatewayEventPayload(original, c.name, texts, 1, EventTexts()));
+        const nlohmann::json published = nlohmann::json::parse(
+            GatewayEventPayload(original, c.name, "k-7", "shed-1", texts, 1, EventTexts()));
         nlohmann::json expected = nlohmann::json::parse(original);
         if (c.spnText != nullptr) {
             EXPECT_EQ(published.at("fmi_text"), FmiText(c.event.Code.Fmi, 1)) << original;
@@ -54,9 +54,12 @@ TEST(GatewayEventPayload, CodesGetTheirTextsAndEveryEventItsControllerName) {
         if (!c.name.empty()) {
             expected["controller"] = c.name;
         }
+        expected["key"] = "k-7";
+        expected["gateway"] = "shed-1";
         EXPECT_EQ(published, expected) << "nothing else changes: " << original;
     }
-    EXPECT_EQ(GatewayEventPayload("not json", "gen-a", texts, 0, EventTexts()), "not json");
+    EXPECT_EQ(GatewayEventPayload("not json", "gen-a", "k-7", "shed-1", texts, 0, EventTexts()),
+              "not json");
 }
 
 TEST(GatewayEventPayload, ALinkDownsReasonIsWordedInTheChosenLanguage) {
@@ -72,7 +75,7 @@ TEST(GatewayEventPayload, ALinkDownsReasonIsWordedInTheChosenLanguage) {
     const std::string content = "[1]\nEvent->ReasonMissingSpn=控制器的%2缺少 SPN %1\n"
                                 "Event->ReplyByteItems=位元組項目回覆\nEvent->SpnNamed=%1（%2）\n";
     const nlohmann::json published = nlohmann::json::parse(
-        GatewayEventPayload(EventJson(event), "gen-a", items, 1, EventTexts(content, 1)));
+        GatewayEventPayload(EventJson(event), "gen-a", "", "", items, 1, EventTexts(content, 1)));
     EXPECT_EQ(published.at("reason_text"), "控制器的位元組項目回覆缺少 SPN 110（引擎冷卻液溫度）");
     // The machine fields stay as the history has them.
     EXPECT_EQ(published.at("reason"), "(the English reason)");

@@ -108,6 +108,55 @@ TEST_F(GatewayOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
     }
 }
 
+// A sane number of controllers for one gateway, said before anything is
+// made for them.
+TEST_F(GatewayOptionsTest, OneGatewayTakesAtMost128Ports) {
+    for (const size_t count : {size_t{128}, size_t{129}, size_t{5000}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> words = {"--mqtt", "mqtt://h"};
+        for (size_t i = 0; i < count; ++i) {
+            words.push_back("--port");
+            words.push_back("c" + std::to_string(i) + "=/dev/tty" + std::to_string(i));
+        }
+        ctl::test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(ParseCommandArguments(words, GatewayOptionRules(), arguments, error));
+        GatewayOptions read;
+        const std::optional<int> exit = ReadGatewayOptions(arguments, said.context, read, nullptr);
+        if (count <= 128) {
+            EXPECT_EQ(exit, std::nullopt) << said.Err();
+            EXPECT_EQ(read.Ports.size(), count);
+        } else {
+            EXPECT_EQ(exit, ExitUsage);
+            EXPECT_NE(said.Err().find(std::to_string(count) +
+                                      " ports given; one gateway takes at most 128"),
+                      std::string::npos)
+                << said.Err();
+        }
+    }
+}
+
+// A name of thousands of characters is named in the message, cut short.
+TEST_F(GatewayOptionsTest, ALongNameIsCutInTheMessage) {
+    const std::string longName(10000, 'n');
+    const std::vector<std::vector<std::string>> lines = {
+        {"--port", longName + "=/dev/x", "--mqtt", "mqtt://h"},
+        {"--port", "a=/dev/x", "--mqtt", "mqtt://h", "--gateway-id", longName},
+        {"--port", longName, "--mqtt", "mqtt://h"},
+    };
+    for (const std::vector<std::string>& words : lines) {
+        ctl::test::CapturedOutput said(folder.Path());
+        ParsedArguments arguments;
+        std::string error;
+        ASSERT_TRUE(ParseCommandArguments(words, GatewayOptionRules(), arguments, error));
+        GatewayOptions refused;
+        EXPECT_EQ(ReadGatewayOptions(arguments, said.context, refused, nullptr), ExitUsage);
+        EXPECT_NE(said.Err().find("… (10000 bytes)"), std::string::npos) << said.Err().size();
+        EXPECT_LT(said.Err().size(), 600u);
+    }
+}
+
 TEST_F(GatewayOptionsTest, AConfigFileHoldsTheSameOptions) {
     folder.Write("gateway.json", R"({
         "port": {"gen-a": "/dev/ttyUSB0", "gen-b": "/dev/ttyUSB1"},
@@ -154,6 +203,11 @@ TEST_F(GatewayOptionsTest, AWrongConfigFileIsNamedWithWhatIsWrong) {
          "takes true or false"},
         {R"({"port": ["a=/dev/x"], "mqtt": "mqtt://h"})",
          "--mqtt is given both on the command line and in"},
+        // A parser keeps the last of a key given twice: refused instead.
+        {R"({"port": ["a=/dev/x"], "port": ["b=/dev/y"]})", "\"port\" is given twice"},
+        {R"({"mqtt": "mqtt://a", "port": ["a=/dev/x"], "mqtt": "mqtt://b"})",
+         "\"mqtt\" is given twice"},
+        {R"({"port": {"a": "/dev/x", "a": "/dev/y"}})", "\"a\" is given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -200,6 +254,18 @@ TEST_F(GatewayOptionsTest, ThePasswordComesFromItsFileOrTheEnvironmentOnly) {
     missing.insert(missing.end(), {"--mqtt-password-file", folder.File("nothing")});
     EXPECT_EQ(Read(missing), ExitFailure);
     EXPECT_NE(output.Err().find("cannot read the password file"), std::string::npos);
+
+    // An empty first line is no password: refused rather than sent.
+    for (const char* content : {"", "\n", "\r\nsecond\n"}) {
+        folder.Write("empty", content);
+        ::chmod(folder.File("empty").c_str(), 0600);
+        std::vector<std::string> empty = base;
+        empty.insert(empty.end(), {"--mqtt-password-file", folder.File("empty")});
+        EXPECT_EQ(Read(empty, "from-environment"), ExitFailure) << content;
+        EXPECT_NE(output.Err().find("the password file " + folder.File("empty") + " is empty"),
+                  std::string::npos)
+            << output.Err();
+    }
 
     // A password is nothing without a user.
     EXPECT_EQ(Read({"--port", "a=/dev/x", "--mqtt", "mqtt://h"}, "pw"), ExitUsage);

@@ -17,7 +17,7 @@ int64_t MemoryEventFeed::Append(const std::string& name, const std::string& barC
         events_.pop_front();
         ++dropped_;
     }
-    events_.push_back({lastId_, name, barCode, JsonText(event)});
+    events_.push_back({lastId_, name, barCode, JsonText(event), std::string()});
     return lastId_;
 }
 

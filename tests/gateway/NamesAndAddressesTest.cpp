@@ -83,27 +83,37 @@ TEST(BrokerAddress, UrlsGiveHostPortAndTls) {
         EXPECT_EQ(address.Port, c.port) << c.url;
         EXPECT_EQ(address.Tls, c.tls) << c.url;
     }
-    const char* bad[] = {
-        "",
-        "tcp://broker:1883",
-        "broker:1883",
-        "mqtt://",
-        "mqtt://broker:0",
-        "mqtt://broker:65536",
-        "mqtt://broker:12x",
-        "mqtt://broker:",
-        "mqtt://user:secret@broker:1883", // no password on a command line
-        "mqtt://broker:1883/topic",
-        "mqtt://broker?x=1",
-        "mqtt://[::1",
-        "mqtt://[::1]x",
-        "mqtt://[host]:1883",
+    // Each refused with what is wrong with it; a password is never echoed.
+    const struct {
+        const char* url;
+        const char* reason;
+    } bad[] = {
+        {"", "mqtt://HOST[:PORT]"},
+        {"tcp://broker:1883", "mqtt://HOST[:PORT]"},
+        {"broker:1883", "mqtt://HOST[:PORT]"},
+        {"mqtt://", "mqtt://HOST[:PORT]"},
+        {"mqtt://broker:0", "port is a number from 1 to 65535"},
+        {"mqtt://broker:65536", "port is a number from 1 to 65535"},
+        {"mqtt://broker:12x", "port is a number from 1 to 65535"},
+        {"mqtt://broker:", "port is a number from 1 to 65535"},
+        {"mqtt://user:secret@broker:1883", "holds no user or password"},
+        {"mqtt://user@broker", "holds no user or password"},
+        {"mqtts://user:secret@[::1]:8883", "holds no user or password"},
+        {"mqtt://broker:1883/topic", "no path"},
+        {"mqtt://broker/a/b", "no path"},
+        {"mqtt://broker?x=1", "no query"},
+        {"mqtt://broker:1883?x=1", "no query"},
+        {"mqtt://broker#top", "no query or fragment"},
+        {"mqtt://[::1", "an IPv6 address in brackets"},
+        {"mqtt://[::1]x", "mqtt://HOST[:PORT]"},
+        {"mqtt://[host]:1883", "not an IPv6 address"},
     };
-    for (const char* url : bad) {
+    for (const auto& c : bad) {
         mqtt::BrokerAddress address;
         std::string error;
-        EXPECT_FALSE(mqtt::ParseBrokerUrl(url, address, error)) << url;
-        EXPECT_FALSE(error.empty()) << url;
+        EXPECT_FALSE(mqtt::ParseBrokerUrl(c.url, address, error)) << c.url;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.url << ": " << error;
+        EXPECT_EQ(error.find("secret"), std::string::npos) << c.url << ": " << error;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace vx30::gateway {
 namespace {
@@ -149,6 +150,52 @@ TEST(StoreEventFeed, EachEventKeepsTheLinkThatRecordedItAcrossAReopen) {
                         nlohmann::json::parse(event.Payload).value("controller", "-"));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"gen-a gen-a", "gen-b gen-b", "gen-c gen-c", " -"}));
+}
+
+// The key a reader drops duplicates by: the same for an event however
+// often it is read, and never the same for two events, not across two
+// stores (two gateways) nor across a store deleted and begun anew, where
+// the numbers start over.
+TEST(StoreEventFeed, EveryEventHasAKeyNoOtherStoreOrNewStoreGives) {
+    support::TempFolder folder;
+    const auto keysOf = [&](const std::string& path, int count) {
+        EventStore store;
+        EXPECT_TRUE(store.Open(path).Recording());
+        StoreEventFeed feed(store, "gateway");
+        std::string error;
+        EXPECT_TRUE(feed.Begin(error)) << error;
+        for (int k = 0; k < count; ++k) {
+            EXPECT_EQ(store.Append(LinkUp(k)).Outcome, AppendOutcome::Written);
+        }
+        std::vector<std::string> keys;
+        for (const FeedEvent& event : feed.EventsAfter(feed.Position(), 100)) {
+            EXPECT_FALSE(event.Key.empty());
+            keys.push_back(event.Key);
+        }
+        return keys;
+    };
+    const std::string first = folder.File("first.sqlite");
+    const std::vector<std::string> a = keysOf(first, 3);
+    const std::vector<std::string> b = keysOf(folder.File("second.sqlite"), 3);
+    // Read again after a reopen (nothing was acknowledged): the same keys.
+    {
+        EventStore store;
+        ASSERT_TRUE(store.Open(first).Recording());
+        StoreEventFeed feed(store, "gateway");
+        std::vector<std::string> again;
+        for (const FeedEvent& event : feed.EventsAfter(0, 100)) {
+            again.push_back(event.Key);
+        }
+        EXPECT_EQ(again, a);
+    }
+    std::filesystem::remove(first);
+    std::filesystem::remove(first + "-wal");
+    std::filesystem::remove(first + "-shm");
+    const std::vector<std::string> renewed = keysOf(first, 3);
+    std::set<std::string> all(a.begin(), a.end());
+    all.insert(b.begin(), b.end());
+    all.insert(renewed.begin(), renewed.end());
+    EXPECT_EQ(all.size(), 9u);
 }
 
 } // namespace

@@ -43,6 +43,20 @@ TEST(DayFileName, BarcodeCases) {
         {"\x01 AB \x02", "20120305-AB.rec"},
         {"A B", "20120305-A B.rec"},
         {"C:\\x", "20120305-Cx.rec"},
+        // C1 controls, as UTF-8 and as lone bytes; other characters stay.
+        {"AB\xC2\x85"
+         "C\xC2\x9B"
+         "D",
+         "20120305-ABCD.rec"},
+        {"AB\x85"
+         "C\x9B"
+         "D\x80",
+         "20120305-ABCD.rec"},
+        {"\xE5\x8F\xB0\xE5\x8C\x97-1", "20120305-\xE5\x8F\xB0\xE5\x8C\x97-1.rec"},
+        {"A\xC2\xA0"
+         "B\xC3\xA9",
+         "20120305-A\xC2\xA0"
+         "B\xC3\xA9.rec"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DayFileName(Date(2012, 3, 5), c.barcode), c.name) << c.barcode;
