@@ -47,6 +47,9 @@ bool OpenEventStore(EventStore& store, const std::string& path, const CommandCon
         Complain(context, "the event history " + path + " was damaged (" + opened.Error +
                               "); it was set aside as " + opened.SetAsidePath +
                               " and a new one begun");
+    } else if (opened.Outcome == StoreOpenOutcome::Waiting) {
+        Complain(context, "the event history " + path + " cannot be opened now (" + opened.Error +
+                              "); events are kept until it can be");
     } else if (!opened.Recording()) {
         Complain(context, "events are not recorded: " + opened.Error);
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -315,6 +316,65 @@ TEST(EventStoreFullDisk, AnAcknowledgementWaitsInMemoryToo) {
     store.ConsumerPosition("mqtt", position);
     EXPECT_EQ(position, 1);
 }
+
+// Something that keeps a history from being opened for a while, and its end.
+struct OpenBlocker {
+    const char* Name;
+    // Starts the trouble for a store at folder/sub/name; returns the path.
+    std::function<std::string(support::TempFolder& folder)> Begin;
+    std::function<void(support::TempFolder& folder)> End;
+};
+
+void PrintTo(const OpenBlocker& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StoreOpenedLater : public ::testing::TestWithParam<OpenBlocker> {};
+
+TEST_P(StoreOpenedLater, EventsWaitAndGoInOnceTheStoreCanBeOpened) {
+    support::TempFolder folder;
+    const std::string path = GetParam().Begin(folder);
+    EventStore store;
+    {
+        const StoreOpenResult opened = store.Open(path);
+        ASSERT_EQ(opened.Outcome, StoreOpenOutcome::Waiting) << opened.Error;
+        EXPECT_NE(opened.Error.find("cannot open " + path), std::string::npos) << opened.Error;
+        EXPECT_TRUE(store.Recording());
+        AppendResult result = store.Append(Note("1"));
+        EXPECT_EQ(result.Outcome, AppendOutcome::Queued) << result.Error;
+        result = store.Append(Note("2"));
+        EXPECT_EQ(result.Pending, 2u);
+        EXPECT_EQ(store.RetryPending().Outcome, AppendOutcome::Queued);
+    }
+    GetParam().End(folder);
+    const AppendResult result = store.RetryPending();
+    ASSERT_EQ(result.Outcome, AppendOutcome::Written) << result.Error;
+    EXPECT_EQ(result.Pending, 0u);
+    EXPECT_EQ(store.Append(Note("3")).Outcome, AppendOutcome::Written);
+    EXPECT_EQ(Texts(AllEvents(store)), std::vector<std::string>({"1", "2", "3"}));
+    EXPECT_EQ(store.Dropped(), 0u);
+}
+
+// Held for the whole process while it is in place.
+std::unique_ptr<support::FileSizeLimit> FullDisk;
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, StoreOpenedLater,
+    ::testing::Values(OpenBlocker{"folderNotThereYet",
+                                  [](support::TempFolder& folder) {
+                                      return folder.File("later") + "/" + EventStoreFileName;
+                                  },
+                                  [](support::TempFolder& folder) {
+                                      ASSERT_EQ(::mkdir(folder.File("later").c_str(), 0700), 0);
+                                  }},
+                      OpenBlocker{"diskFullAtStart",
+                                  [](support::TempFolder& folder) {
+                                      FullDisk = std::make_unique<support::FileSizeLimit>(0);
+                                      EXPECT_TRUE(FullDisk->Ok());
+                                      return folder.File(EventStoreFileName);
+                                  },
+                                  [](support::TempFolder&) { FullDisk.reset(); }}),
+    [](const ::testing::TestParamInfo<OpenBlocker>& param) { return param.param.Name; });
 
 // A child appends in a loop and reports each event the store said was
 // written; it is killed at some moment. Every reported event is in the
