@@ -1,5 +1,7 @@
 #include "ctl/ToolEventStore.h"
 
+#include "tool/ExitCodes.h"
+
 namespace vx30::ctl {
 
 using namespace tool;
@@ -69,17 +71,27 @@ ToolEventHistory::ToolEventHistory(LinkSession& session, ToolEvents& events,
 }
 
 ToolEventHistory::~ToolEventHistory() {
+    Finish(ExitSuccess);
+}
+
+int ToolEventHistory::Finish(int exitStatus) {
+    if (finished_) {
+        return exitStatus;
+    }
+    finished_ = true;
     session_.SetEventStore(nullptr);
     events_.OnStoreReported = nullptr;
     if (!store_.Recording()) {
-        return;
+        return exitStatus;
     }
     store_.Close();
-    if (store_.Dropped() > 0) {
-        Complain(context_, std::to_string(store_.Dropped()) +
-                               " events could not be written to the event history " +
-                               store_.Path() + " and are lost");
+    if (store_.Dropped() == 0) {
+        return exitStatus;
     }
+    Complain(context_, std::to_string(store_.Dropped()) +
+                           " events could not be written to the event history " + store_.Path() +
+                           " and are lost");
+    return exitStatus == ExitSuccess ? ExitFailure : exitStatus;
 }
 
 } // namespace vx30::ctl

@@ -140,8 +140,12 @@ bool EventStore::ReplaceDamagedStore(const std::string& why, std::string& aside,
 }
 
 void EventStore::Close() {
-    if (connection_ != nullptr && (!pending_.empty() || !pendingPositions_.empty())) {
-        WritePending();
+    if (Recording() && (!pending_.empty() || !pendingPositions_.empty())) {
+        AppendResult reopened;
+        if (Reopened(reopened)) {
+            connection_->SetBusyWait(options_.CloseWaitMilliseconds);
+            WritePending();
+        }
     }
     dropped_ += pendingEvents_;
     pending_.clear();

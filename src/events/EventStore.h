@@ -24,6 +24,10 @@ struct EventStoreOptions {
     // Events kept in memory while the file does not take them (a full
     // disk): the oldest go first beyond this, and are counted.
     size_t PendingLimit = 1000;
+    // How long a normal stop waits for another process's lock to write
+    // the events still waiting: far longer than an append may (it holds up
+    // no tick), short enough that a stop does not seem to hang.
+    int CloseWaitMilliseconds = 5000;
 };
 
 // The durable history of one program folder: one SQLite file of events in
@@ -62,7 +66,8 @@ public:
     // with each append and RetryPending, the events waiting meanwhile.
     StoreOpenResult Open(const std::string& path);
     // Closes the file. Events still waiting in memory are tried once more,
-    // then given up (counted in Dropped).
+    // waiting up to CloseWaitMilliseconds for another process's lock, then
+    // given up (counted in Dropped).
     void Close();
     // Open, or waiting to be opened with the events kept meanwhile.
     bool Recording() const { return connection_ != nullptr || reopen_; }

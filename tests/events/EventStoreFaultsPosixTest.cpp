@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vx30::eventstest {
@@ -375,6 +377,55 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   [](support::TempFolder&) { FullDisk.reset(); }}),
     [](const ::testing::TestParamInfo<OpenBlocker>& param) { return param.param.Name; });
+
+// Another process's write lock at a normal stop, held for a while or for
+// longer than the stop waits.
+struct LockAtClose {
+    const char* Name;
+    int HeldMilliseconds;
+    size_t Lost;
+};
+
+void PrintTo(const LockAtClose& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StoreClosedWhileLocked : public ::testing::TestWithParam<LockAtClose> {};
+
+TEST_P(StoreClosedWhileLocked, WaitingEventsGetABoundedWaitForTheLock) {
+    support::TempFolder folder;
+    const std::string path = folder.File(EventStoreFileName);
+    EventStoreOptions options;
+    options.CloseWaitMilliseconds = 3000;
+    EventStore store(options);
+    ASSERT_TRUE(store.Open(path).Recording());
+    ASSERT_EQ(store.Append(Note("1")).Outcome, AppendOutcome::Written);
+
+    // Another program's writer, in a connection of its own.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(store.Append(Note("2")).Outcome, AppendOutcome::Queued);
+    const int held = GetParam().HeldMilliseconds;
+    std::thread release([other, held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(held));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store.Close();
+    release.join();
+    sqlite3_close(other);
+
+    EXPECT_EQ(store.Dropped(), GetParam().Lost);
+    ASSERT_TRUE(store.Open(path).Recording());
+    EXPECT_EQ(AllEvents(store).size(), 2 - GetParam().Lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, StoreClosedWhileLocked,
+                         ::testing::Values(LockAtClose{"releasedWithinTheWait", 200, 0},
+                                           LockAtClose{"heldBeyondTheWait", 4500, 1}),
+                         [](const ::testing::TestParamInfo<LockAtClose>& param) {
+                             return param.param.Name;
+                         });
 
 // A child appends in a loop and reports each event the store said was
 // written; it is killed at some moment. Every reported event is in the
