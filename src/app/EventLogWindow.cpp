@@ -4,7 +4,7 @@
 #include "app/QtText.h"
 #include "draw/ImageLists.h"
 #include "events/EventKind.h"
-#include "platform/FileReplace.h"
+#include "session/EventLogExport.h"
 #include "views/LanguageTexts.h"
 
 #include <QCheckBox>
@@ -16,9 +16,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
 
 namespace vx30 {
 
@@ -258,28 +263,85 @@ void TEventLog::RefreshButtonClick() {
     ShowRows();
 }
 
+QString TEventLog::Text(const char* key, const char* english) const {
+    return QString::fromStdString(LanguageTextIn(context_.LanguageFile.ReadContentOrEmpty(),
+                                                 context_.LanguageIndex(), key, english));
+}
+
 void TEventLog::ExportButtonClick() {
     const QString path = chooseFile_(this, ExportButton->text());
     if (path.isEmpty()) {
         return;
     }
-    std::vector<EventLogRow> rows;
-    QString error;
-    if (!ReadRows(0, rows, error)) {
+    const EventQuery query = EventLogQuery(Filter());
+    const auto damaged = [this](const std::string& setAside) {
+        return QString("The event history was damaged. It was set aside as\n%1\n"
+                       "and a new one begun:\n%2")
+            .arg(ToQString(setAside), ToQString(store_.Path()));
+    };
+    const auto readFailed = [this](const QString& why) {
         QMessageBox::warning(this, windowTitle(),
-                             QString("The events could not be read:\n%1").arg(error));
+                             QString("The events could not be read:\n%1").arg(why));
+    };
+    if (!store_.Recording()) {
+        readFailed("The event history is not open.");
         return;
     }
-    const std::string csv = EventLogCsv(rows);
-    const FileReplaceResult written = ReplaceFile(path.toStdString(), csv.data(), csv.size());
-    if (!written.Ok) {
+    int64_t total = 0;
+    const StoreStatus counted = store_.CountEvents(query, total);
+    if (!counted.SetAsidePath.empty() || !counted.Ok) {
+        readFailed(counted.SetAsidePath.empty() ? ToQString(counted.Error)
+                                                : damaged(counted.SetAsidePath));
+        return;
+    }
+
+    // Window-modal: setValue lets the program's timers and painting go on
+    // between pages, while the Event Log itself waits for the export. One
+    // page goes by too fast to be worth a window.
+    std::unique_ptr<QProgressDialog> progress;
+    if (total > EventLogExportPageSize) {
+        progress = std::make_unique<QProgressDialog>(this);
+        progress->setWindowTitle(windowTitle());
+        progress->setLabelText(Text("EventLog->ExportProgress", "Writing the events to CSV..."));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setRange(0, static_cast<int>(std::min<int64_t>(total, INT_MAX)));
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+    }
+    const ProgramState& state = context_.State();
+    const EventLogExportResult result = ExportEventLogCsv(
+        store_, query, state.ItemTexts, state.LanguageIndex, path.toStdString(),
+        [&progress](int64_t written) {
+            if (progress == nullptr) {
+                return true;
+            }
+            // Events appended since the count are newer and not taken; the
+            // bar never runs past its end all the same.
+            progress->setValue(static_cast<int>(std::min<int64_t>(written, progress->maximum())));
+            return !progress->wasCanceled();
+        });
+    progress.reset();
+    if (result.Cancelled) {
+        return;
+    }
+    if (!result.SetAsidePath.empty()) {
+        readFailed(damaged(result.SetAsidePath));
+        return;
+    }
+    if (!result.ReadError.empty()) {
+        readFailed(ToQString(result.ReadError));
+        return;
+    }
+    if (!result.Ok) {
         QMessageBox::warning(this, windowTitle(),
                              QString("The events could not be written to\n%1:\n%2")
-                                 .arg(path, ToQString(written.Error)));
+                                 .arg(path, ToQString(result.WriteError)));
         return;
     }
     QMessageBox::information(this, windowTitle(),
-                             QString("%1 events written to\n%2").arg(rows.size()).arg(path));
+                             QString("%1 events written to\n%2").arg(result.Written).arg(path));
 }
 
 void TEventLog::QuitButtomClick() {

@@ -27,7 +27,9 @@ using EventLogFileChooser = std::function<QString(QWidget* parent, const QString
 constexpr int EventLogShownLimit = 5000;
 
 // The Event Log window: the event history newest first, filtered by kind
-// and by days, exported to CSV. Created for one showing from the System
+// and by days, exported to CSV (page by page, with a progress bar and
+// Cancel, so that a history of a million events neither freezes the
+// program nor fills its memory). Created for one showing from the System
 // menu; what it shows comes from EventLogRows in the program's language.
 class TEventLog : public QDialog {
     Q_OBJECT
@@ -69,6 +71,8 @@ private:
     // The rows of the filter, up to limit (0: all); false with the reason
     // in error when the store could not be read.
     bool ReadRows(int64_t limit, std::vector<EventLogRow>& rows, QString& error);
+    // The text of key in the program's language, english when it has none.
+    QString Text(const char* key, const char* english) const;
 
     const WindowContext& context_;
     EventStore& store_;

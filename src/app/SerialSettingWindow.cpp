@@ -279,14 +279,14 @@ void TRS232SettingForm::ClosePortHandle() {
 }
 
 void TRS232SettingForm::RC_Data() {
-    SerialPort& port = context_.Session.Port();
+    SerialDevice& port = context_.Session.Port();
     if (port.IsOpen() && !SerialRead(port, ring_)) {
         CloseSerialPort();
     }
 }
 
 void TRS232SettingForm::SD_Data(const uint8_t* bytes, int32_t n) {
-    SerialPort& port = context_.Session.Port();
+    SerialDevice& port = context_.Session.Port();
     if (port.IsOpen() && !SerialWrite(port, bytes, n)) {
         CloseSerialPort();
     }

@@ -2,7 +2,7 @@
 
 #include "app/WindowContext.h"
 
-#include "platform/SerialPort.h"
+#include "platform/LinePort.h"
 #include "serial/RxRing.h"
 
 #include <QDialog>
@@ -28,7 +28,7 @@ public:
     explicit TRS232SettingForm(const WindowContext& context, QWidget* parent = nullptr);
 
     // The port the link talks through; closed until a connect succeeds.
-    SerialPort& Port() { return context_.Session.Port(); }
+    LinePort& Port() { return context_.Session.Port(); }
 
     // The connect button shows its connected picture.
     bool Connected() const { return connectImage_ != 0; }

@@ -49,21 +49,6 @@ std::string CurveColumnName(int item, const std::string& itemListName) {
     return name + " (" + CurveItem(item).Unit + ")";
 }
 
-void AppendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
 bool WriteCurveCsv(const CurveRecord& record, const CurveCsvOptions& options,
                    const std::vector<std::string>& columnNames, const CsvSink& sink) {
     std::string out;
@@ -71,7 +56,8 @@ bool WriteCurveCsv(const CurveRecord& record, const CurveCsvOptions& options,
     out += "time";
     for (const std::string& name : columnNames) {
         out += ',';
-        AppendCsvField(out, name);
+        // Names come from the language file, which anyone may edit.
+        AppendCsvText(out, name);
     }
     out += '\n';
 

@@ -2,6 +2,7 @@
 
 #include "history/CurveItems.h"
 #include "history/CurveRecord.h"
+#include "views/CsvFields.h"
 
 #include <array>
 #include <cstdint>
@@ -23,10 +24,6 @@ struct CurveCsvOptions {
 // names it by) and its unit, "190 - Engine Speed (RPM)"; "Item 1 (RPM)" when
 // the name is empty.
 std::string CurveColumnName(int item, const std::string& itemListName);
-
-// One CSV field: as it is, or quoted (quotes doubled) when it holds a comma,
-// a quote or a line break.
-void AppendCsvField(std::string& out, std::string_view text);
 
 // Receives the CSV text in pieces of some tens of kilobytes.
 using CsvSink = std::function<bool(std::string_view)>;

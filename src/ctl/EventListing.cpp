@@ -1,8 +1,8 @@
 #include "ctl/EventListing.h"
 
-#include "ctl/CurveCsv.h"
 #include "events/EventFields.h"
 #include "views/AdtcTexts.h"
+#include "views/CsvFields.h"
 #include "views/PrintableText.h"
 
 #include <nlohmann/json.hpp>
@@ -68,20 +68,21 @@ std::string TextLine(const Event& event, const ItemTextGrid& itemTexts, uint8_t 
 std::string CsvLine(const Event& event, const ItemTextGrid& itemTexts, uint8_t languageIndex) {
     std::string line = std::to_string(event.Id) + "," + EventTimeText(event.Time) + "," +
                        std::string(EventKindName(event.Kind)) + ",";
-    AppendCsvField(line, PrintableText(event.BarCode));
+    // Every text may come from the controller or the language file.
+    AppendCsvText(line, PrintableText(event.BarCode));
     const std::vector<EventField> fields = EventFieldsOf(event);
     const bool code = IsTroubleCodeKind(event.Kind);
     const AdtcRecord record = RecordOf(event);
     for (const std::string_view column : FieldColumns) {
         line += ',';
         if (code && column == "spn_name") {
-            AppendCsvField(line, PrintableText(AdtcSpnLine(record, itemTexts)));
+            AppendCsvText(line, PrintableText(AdtcSpnLine(record, itemTexts)));
         } else if (code && column == "fmi_text") {
-            AppendCsvField(line, PrintableText(AdtcFmiLine(record, languageIndex)));
+            AppendCsvText(line, PrintableText(AdtcFmiLine(record, languageIndex)));
         }
         for (const EventField& field : fields) {
             if (field.Name == column) {
-                AppendCsvField(line, PrintableText(field.Value));
+                AppendCsvText(line, PrintableText(field.Value));
             }
         }
     }
@@ -102,7 +103,7 @@ std::string JsonLine(const Event& event, const ItemTextGrid& itemTexts, uint8_t 
 } // namespace
 
 std::string EventCsvHeader() {
-    std::string header = "id,time,kind,barcode";
+    std::string header = std::string(Utf8ByteOrderMark) + "id,time,kind,barcode";
     for (const std::string_view column : FieldColumns) {
         header += "," + SnakeCase(column);
     }

@@ -17,12 +17,15 @@ enum class EventFormat { Text, Csv, Json };
 // control characters on their way to a terminal.
 //   text: "2026-12-16T19:30:12.345+01:00  code-appeared  VX3024060017  spn 110,
 //          fmi 0, ... | 110 - Engine Coolant Temperature | FMI=0 ..."
-//   csv:  EventCsvHeader's columns
+//   csv:  EventCsvHeader's columns; a text a spreadsheet would take for a
+//         formula ("=2+3*7") begins with a single quote
 //   json: the event's JSON object, with "spn_name" and "fmi_text" for a
 //         trouble code
 std::string EventLine(const Event& event, EventFormat format, const ItemTextGrid& itemTexts,
                       uint8_t languageIndex);
 
+// UTF-8's byte-order mark (so that a spreadsheet reads the Chinese texts as
+// UTF-8) and the heading line:
 // id,time,kind,barcode,spn,fmi,spn_name,fmi_text,lamps,occurrences,
 // previous_occurrences,engine_hours,firmware,reason,outcome,parameters,
 // blocks,note

@@ -8,6 +8,7 @@
 #include "tool/ExitCodes.h"
 #include "tool/LanguageChoice.h"
 
+#include <chrono>
 #include <optional>
 #include <sys/stat.h>
 
@@ -46,6 +47,11 @@ std::optional<int> ReadEventsOptions(const ParsedArguments& arguments,
     return ReadCommandLanguage(arguments, context, "events", options.Language);
 }
 
+// Lines go out in pieces of about this size: one write a line would cost
+// more than the reading, one write in all would hold the whole listing.
+constexpr size_t OutputPieceSize = 16 * 1024;
+constexpr std::chrono::milliseconds OutputPieceTime{200};
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -76,8 +82,34 @@ int RunEvents(const ParsedArguments& arguments, const CommandContext& context) {
                               " and a new one begun");
         return ExitFailure;
     }
-    std::vector<Event> events;
-    const StoreStatus read = store.Query(options.Query, events);
+    ItemTextGrid itemTexts;
+    FillItemGridTexts(options.Language, itemTexts);
+    // Each line goes out as its event is read: the first at once, and
+    // memory stays flat however many the history holds. A reader that goes
+    // away (`| head`) ends the reading.
+    bool written = options.Format != EventFormat::Csv || WriteOutput(context, EventCsvHeader());
+    std::string out;
+    auto lastFlush = std::chrono::steady_clock::now();
+    bool first = true;
+    const auto flush = [&] {
+        written = written && WriteOutput(context, out);
+        out.clear();
+        lastFlush = std::chrono::steady_clock::now();
+        return written;
+    };
+    const StoreStatus read =
+        !written ? StoreStatus{} : store.QueryEach(options.Query, [&](const Event& event) {
+            out += EventLine(event, options.Format, itemTexts, options.Language.LanguageIndex);
+            // A filter that lets few events through still shows
+            // each soon after it is found.
+            const bool due = first || out.size() >= OutputPieceSize ||
+                             std::chrono::steady_clock::now() - lastFlush >= OutputPieceTime;
+            first = false;
+            return !due || flush();
+        });
+    if (written) {
+        flush();
+    }
     if (!read.SetAsidePath.empty()) {
         Complain(context, "the event history " + options.StorePath + " was damaged (" + read.Error +
                               "); it was set aside as " + read.SetAsidePath +
@@ -88,13 +120,7 @@ int RunEvents(const ParsedArguments& arguments, const CommandContext& context) {
         Complain(context, "cannot read the event history " + options.StorePath + ": " + read.Error);
         return ExitFailure;
     }
-    ItemTextGrid itemTexts;
-    FillItemGridTexts(options.Language, itemTexts);
-    std::string out = options.Format == EventFormat::Csv ? EventCsvHeader() : std::string();
-    for (const Event& event : events) {
-        out += EventLine(event, options.Format, itemTexts, options.Language.LanguageIndex);
-    }
-    return WriteOutput(context, out) ? ExitSuccess : ExitFailure;
+    return written ? ExitSuccess : ExitFailure;
 }
 
 } // namespace

@@ -42,6 +42,11 @@ struct Event {
     EventTime Time;
     EventKind Kind = EventKind::ProgramStart;
     std::string BarCode; // the controller's, empty when there is none
+    // The name the recording program gives the controller's link (the
+    // gateway's --port NAME); empty where one program has one link. Bar
+    // codes cannot tell controllers apart: many are never set, and two
+    // controllers may share one.
+    std::string Controller;
 
     TroubleCodeFields Code;                           // code-appeared, -cleared, -count-changed
     std::string Firmware;                             // link-up

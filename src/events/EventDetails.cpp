@@ -80,6 +80,9 @@ std::string EventDetailsJson(const Event& event) {
         AddActionFields(event, details);
         break;
     }
+    if (!event.Controller.empty()) {
+        details["controller"] = event.Controller;
+    }
     if (details.empty()) {
         return std::string();
     }
@@ -128,6 +131,7 @@ void ReadEventDetails(const std::string& details, Event& event) {
         event.Text = TextOf(object, "note");
         break;
     }
+    event.Controller = TextOf(object, "controller");
 }
 
 } // namespace vx30

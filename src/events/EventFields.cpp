@@ -130,6 +130,9 @@ std::string EventJson(const Event& event) {
     object["offset_minutes"] = event.Time.OffsetMinutes;
     object["kind"] = std::string(EventKindName(event.Kind));
     object["barcode"] = event.BarCode;
+    if (!event.Controller.empty()) {
+        object["controller"] = event.Controller;
+    }
     switch (event.Kind) {
     case EventKind::CodeAppeared:
     case EventKind::CodeCleared:

@@ -343,6 +343,14 @@ StoreStatus EventStore::Query(const EventQuery& query, std::vector<Event>& event
     return Reading([&](StoreConnection& c) { return c.Query(query, events); });
 }
 
+StoreStatus EventStore::QueryEach(const EventQuery& query, const EventVisitor& visit) {
+    return Reading([&](StoreConnection& c) { return c.Query(query, visit); });
+}
+
+StoreStatus EventStore::CountEvents(const EventQuery& query, int64_t& count) {
+    return Reading([&](StoreConnection& c) { return c.Count(query, count); });
+}
+
 StoreStatus EventStore::LastEventId(int64_t& id) {
     return Reading([&](StoreConnection& c) { return c.LastEventId(id); });
 }

@@ -97,6 +97,13 @@ public:
     // The events query chooses, in its order. Events waiting in memory are
     // not among them.
     StoreStatus Query(const EventQuery& query, std::vector<Event>& events);
+    // The same events handed to visit one at a time as they are read, so
+    // that listing a history of any length holds one event in memory; visit
+    // ends the reading early by giving false. A store found damaged midway
+    // is set aside (SetAsidePath): visit has then seen only part of it.
+    StoreStatus QueryEach(const EventQuery& query, const EventVisitor& visit);
+    // How many events query chooses, its Limit aside.
+    StoreStatus CountEvents(const EventQuery& query, int64_t& count);
     // The number of the newest event written; 0 for an empty store.
     StoreStatus LastEventId(int64_t& id);
 

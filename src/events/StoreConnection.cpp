@@ -132,6 +132,72 @@ Event EventOfRow(sqlite3_stmt* statement) {
     return event;
 }
 
+// The WHERE clause of a query's conditions, with named values that
+// BindQueryConditions fills in; empty when it has none.
+std::string QueryConditions(const EventQuery& query) {
+    std::string where;
+    const auto condition = [&where](const std::string& text) {
+        where += where.empty() ? " WHERE " : " AND ";
+        where += text;
+    };
+    if (query.SinceUtcMilliseconds) {
+        condition("time_ms >= :since");
+    }
+    if (query.UntilUtcMilliseconds) {
+        condition("time_ms < :until");
+    }
+    if (!query.Kinds.empty()) {
+        std::string kinds;
+        for (const EventKind kind : query.Kinds) {
+            kinds += kinds.empty() ? "" : ",";
+            kinds += std::to_string(static_cast<int>(kind));
+        }
+        condition("kind IN (" + kinds + ")");
+    }
+    if (query.BarCode) {
+        condition("bar_code = :bar_code");
+    }
+    if (query.Spn) {
+        condition("spn = :spn");
+    }
+    if (query.Fmi) {
+        condition("fmi = :fmi");
+    }
+    if (query.After) {
+        // The bound on time alone lets the time index find the page's start;
+        // the rest orders events of one millisecond by their number.
+        condition(query.NewestFirst
+                      ? "time_ms <= :after_time AND (time_ms < :after_time OR id < :after_id)"
+                      : "time_ms >= :after_time AND (time_ms > :after_time OR id > :after_id)");
+    }
+    return where;
+}
+
+void BindQueryConditions(sqlite3_stmt* statement, const EventQuery& query) {
+    const auto bind = [statement](const char* name) {
+        return sqlite3_bind_parameter_index(statement, name);
+    };
+    if (query.SinceUtcMilliseconds) {
+        sqlite3_bind_int64(statement, bind(":since"), *query.SinceUtcMilliseconds);
+    }
+    if (query.UntilUtcMilliseconds) {
+        sqlite3_bind_int64(statement, bind(":until"), *query.UntilUtcMilliseconds);
+    }
+    if (query.BarCode) {
+        BindText(statement, bind(":bar_code"), *query.BarCode);
+    }
+    if (query.Spn) {
+        sqlite3_bind_int64(statement, bind(":spn"), *query.Spn);
+    }
+    if (query.Fmi) {
+        sqlite3_bind_int(statement, bind(":fmi"), *query.Fmi);
+    }
+    if (query.After) {
+        sqlite3_bind_int64(statement, bind(":after_time"), query.After->UtcMilliseconds);
+        sqlite3_bind_int64(statement, bind(":after_id"), query.After->Id);
+    }
+}
+
 // What stands at the store's path, told before SQLite opens anything: SQLite
 // opens with a blocking open (a FIFO would hold it for good), would read a
 // device as a file, and would first take up a log beside a file that is no
@@ -494,75 +560,58 @@ SqlStatus StoreConnection::ReadOpenCodes(const std::string& barCode, std::vector
 
 SqlStatus StoreConnection::Query(const EventQuery& query, std::vector<Event>& events) {
     events.clear();
-    std::string sql = EventColumns;
-    std::string where;
-    const auto condition = [&where](const std::string& text) {
-        where += where.empty() ? " WHERE " : " AND ";
-        where += text;
-    };
-    if (query.SinceUtcMilliseconds) {
-        condition("time_ms >= :since");
+    const SqlStatus status = Query(query, [&events](const Event& event) {
+        events.push_back(event);
+        return true;
+    });
+    if (!status.Ok()) {
+        events.clear();
     }
-    if (query.UntilUtcMilliseconds) {
-        condition("time_ms < :until");
-    }
-    if (!query.Kinds.empty()) {
-        std::string kinds;
-        for (const EventKind kind : query.Kinds) {
-            kinds += kinds.empty() ? "" : ",";
-            kinds += std::to_string(static_cast<int>(kind));
-        }
-        condition("kind IN (" + kinds + ")");
-    }
-    if (query.BarCode) {
-        condition("bar_code = :bar_code");
-    }
-    if (query.Spn) {
-        condition("spn = :spn");
-    }
-    if (query.Fmi) {
-        condition("fmi = :fmi");
-    }
-    sql += where;
+    return status;
+}
+
+SqlStatus StoreConnection::Query(const EventQuery& query, const EventVisitor& visit) {
+    std::string sql = EventColumns + QueryConditions(query);
     sql += query.NewestFirst ? " ORDER BY time_ms DESC, id DESC" : " ORDER BY time_ms, id";
     if (query.Limit > 0) {
         sql += " LIMIT :limit";
     }
-
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
     const OwnedStatement statement(raw);
     if (prepared != SQLITE_OK) {
         return Status(prepared);
     }
-    const auto bind = [raw](const char* name) { return sqlite3_bind_parameter_index(raw, name); };
-    if (query.SinceUtcMilliseconds) {
-        sqlite3_bind_int64(raw, bind(":since"), *query.SinceUtcMilliseconds);
-    }
-    if (query.UntilUtcMilliseconds) {
-        sqlite3_bind_int64(raw, bind(":until"), *query.UntilUtcMilliseconds);
-    }
-    if (query.BarCode) {
-        BindText(raw, bind(":bar_code"), *query.BarCode);
-    }
-    if (query.Spn) {
-        sqlite3_bind_int64(raw, bind(":spn"), *query.Spn);
-    }
-    if (query.Fmi) {
-        sqlite3_bind_int(raw, bind(":fmi"), *query.Fmi);
-    }
+    BindQueryConditions(raw, query);
     if (query.Limit > 0) {
-        sqlite3_bind_int64(raw, bind(":limit"), query.Limit);
+        sqlite3_bind_int64(raw, sqlite3_bind_parameter_index(raw, ":limit"), query.Limit);
     }
     int code = SQLITE_OK;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-        events.push_back(EventOfRow(raw));
+        if (!visit(EventOfRow(raw))) {
+            code = SQLITE_DONE;
+            break;
+        }
     }
-    const SqlStatus status = Status(code);
-    if (!status.Ok()) {
-        events.clear();
+    return Status(code);
+}
+
+SqlStatus StoreConnection::Count(const EventQuery& query, int64_t& count) {
+    count = 0;
+    const std::string sql = "SELECT count(*) FROM events" + QueryConditions(query);
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+    const OwnedStatement statement(raw);
+    if (prepared != SQLITE_OK) {
+        return Status(prepared);
     }
-    return status;
+    BindQueryConditions(raw, query);
+    const int code = sqlite3_step(raw);
+    if (code != SQLITE_ROW) {
+        return Status(code);
+    }
+    count = sqlite3_column_int64(raw, 0);
+    return Status(SQLITE_OK);
 }
 
 SqlStatus StoreConnection::EventsAfter(int64_t position, int32_t limit,

@@ -65,6 +65,11 @@ public:
     SqlStatus ReplaceOpenCodes(const std::string& barCode, const std::vector<OpenCode>& codes);
     SqlStatus ReadOpenCodes(const std::string& barCode, std::vector<OpenCode>& codes);
     SqlStatus Query(const EventQuery& query, std::vector<Event>& events);
+    // Hands each event to visit as it is read, so that a listing of any
+    // length holds one event at a time; stops early when visit says so.
+    SqlStatus Query(const EventQuery& query, const EventVisitor& visit);
+    // How many events query gives (its Limit aside).
+    SqlStatus Count(const EventQuery& query, int64_t& count);
     SqlStatus EventsAfter(int64_t position, int32_t limit, std::vector<Event>& events);
     SqlStatus LastEventId(int64_t& id);
     // known false, and position 0, for a consumer not seen before.

@@ -12,7 +12,7 @@ namespace vx30::gateway {
 // the id too, so a reader can drop an event it has already seen).
 struct FeedEvent {
     int64_t Id = 0;      // increasing; 1 for the first event ever
-    std::string Name;    // the controller's name, when the feed knows it
+    std::string Name;    // the link that recorded it; empty for the gateway's own
     std::string BarCode; // the controller's; empty when unknown
     std::string Payload; // JSON
 };

@@ -1,6 +1,5 @@
 #include "gateway/Gateway.h"
 
-#include "gateway/DayFileOwners.h"
 #include "gateway/GatewayEventPayload.h"
 #include "gateway/GatewayPayloads.h"
 #include "gateway/HomeAssistantDiscovery.h"
@@ -32,6 +31,9 @@ constexpr int64_t FarewellMs = 2000;
 constexpr int64_t EventTicksApart = 10;
 // How often the store's backlog in memory (a full disk) is looked at.
 constexpr int64_t StoreWatchTicksApart = 100;
+// Home Assistant's births that come closer together than this share one
+// discovery.
+constexpr int64_t DiscoveryApartMs = 2000;
 // The store's name for the gateway's place in the history.
 constexpr const char* EventConsumer = "gateway";
 
@@ -53,11 +55,6 @@ Gateway::Gateway(GatewayOptions options, GatewaySaving saving, const CommandCont
         writer_ = std::make_unique<DayFileWriter>();
     }
     const size_t count = options_.Ports.size();
-    std::vector<ControllerFolderOf> folders;
-    for (const GatewayPort& port : options_.Ports) {
-        folders.push_back({port.Name, ControllerFolder(options_.RecordFolder, port.Name)});
-    }
-    namesByBarCode_ = BarCodesOfDayFiles(folders);
     for (size_t i = 0; i < count; ++i) {
         GatewaySessionSetup setup;
         setup.Name = options_.Ports[i].Name;
@@ -180,6 +177,7 @@ void Gateway::Tick(int64_t tick) {
     if (tick % StoreWatchTicksApart == 0) {
         WatchEventStore();
     }
+    SendWantedDiscovery();
 }
 
 void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMicroseconds) {
@@ -188,7 +186,6 @@ void Gateway::HandleNews(size_t index, const SessionNews& news, int64_t readAtMi
     const ProgramState& state = session.State();
     if (news.IdentityRead) {
         const std::string& barCode = state.Identity.BarcodeNo;
-        namesByBarCode_[DayFileBarcode(barCode)] = session.Name();
         // The session has just recorded its link-up.
         eventsDue_ = true;
         published.Identity = JsonText(IdentityJson(state));
@@ -266,6 +263,19 @@ void Gateway::PublishDiscovery(size_t index) {
     }
 }
 
+void Gateway::SendWantedDiscovery() {
+    const int64_t now = NowMs();
+    if (!discoveryWanted_ || !client_.IsConnected() ||
+        (lastDiscoveryMs_ && now - *lastDiscoveryMs_ < DiscoveryApartMs)) {
+        return;
+    }
+    discoveryWanted_ = false;
+    lastDiscoveryMs_ = now;
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        PublishDiscovery(i);
+    }
+}
+
 void Gateway::OpenEventStore() {
     const StoreOpenResult opened = store_.Open(options_.EventsFile);
     if (opened.Outcome == StoreOpenOutcome::SetAside) {
@@ -298,10 +308,10 @@ void Gateway::PumpEvents() {
     }
     eventsDue_ = false;
     events_.Pump([this](const FeedEvent& event) -> std::optional<int> {
-        const auto known = event.BarCode.empty()
-                               ? namesByBarCode_.end()
-                               : namesByBarCode_.find(DayFileBarcode(event.BarCode));
-        const std::string name = known != namesByBarCode_.end() ? known->second : std::string();
+        // The name the session recorded it with; an event of the gateway
+        // itself (or of a history from before names) goes to the
+        // gateway's topic.
+        const std::string& name = event.Name;
         const std::string topic =
             name.empty() ? GatewayEventsTopic(options_.GatewayId) : TopicsOf(name).Events;
         // Every session holds the same item names, in the chosen language.
@@ -362,6 +372,8 @@ void Gateway::Connected() {
         }
         PublishDiscovery(i);
     }
+    lastDiscoveryMs_ = NowMs();
+    discoveryWanted_ = false;
     PumpEvents();
 }
 
@@ -381,10 +393,13 @@ void Gateway::Delivered(int messageId) {
 
 void Gateway::MessageArrived(const std::string& topic, const std::string& payload) {
     // Home Assistant came (back) up: it needs the discovery again.
+    // However many births arrive, the discovery goes out at most once a
+    // DiscoveryApartMs: a flood of them must not flood the broker (nor wrap
+    // the message ids round the events in flight). The last birth is never
+    // left without one.
     if (topic == HomeAssistantStatusTopic && payload == OnlinePayload) {
-        for (size_t i = 0; i < sessions_.size(); ++i) {
-            PublishDiscovery(i);
-        }
+        discoveryWanted_ = true;
+        SendWantedDiscovery();
     }
 }
 

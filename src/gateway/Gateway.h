@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ private:
     void CycleRead(size_t index, int64_t readAtMicroseconds);
     void PublishStatus(size_t index);
     void PublishDiscovery(size_t index);
+    void SendWantedDiscovery();
     void PublishRetained(const std::string& topic, const std::string& payload);
     void OpenEventStore();
     void RecordGatewayEvent(EventKind kind, const std::string& note);
@@ -104,10 +106,10 @@ private:
     std::string feedProblem_;
     size_t storePending_ = 0;
     uint64_t storeDropped_ = 0;
-    // Cleaned bar codes (DayFileBarcode) to names.
-    std::map<std::string, std::string> namesByBarCode_;
     mqtt::Client client_;
     bool connectedBefore_ = false;
+    bool discoveryWanted_ = false; // Home Assistant asked for it again
+    std::optional<int64_t> lastDiscoveryMs_;
 };
 
 } // namespace vx30::gateway

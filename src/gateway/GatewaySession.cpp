@@ -39,6 +39,9 @@ GatewaySession::GatewaySession(GatewaySessionSetup setup)
     // Link up and down and the trouble codes go into the history as the
     // link reports them; the gateway publishes them from there.
     session_.SetEventStore(setup_.Events);
+    // Named by the session, never by bar code: two controllers may share
+    // one, and many have none.
+    session_.SetEventController(setup_.Name);
     if (setup_.FillTexts) {
         setup_.FillTexts(state.ItemTexts);
     }

@@ -43,7 +43,7 @@ std::vector<FeedEvent> StoreEventFeed::EventsAfter(int64_t position, size_t coun
             break;
         }
         if (event.Id > position) {
-            after.push_back({event.Id, std::string(), event.BarCode, EventJson(event)});
+            after.push_back({event.Id, event.Controller, event.BarCode, EventJson(event)});
         }
     }
     return after;

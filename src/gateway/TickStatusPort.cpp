@@ -10,7 +10,7 @@ bool TickStatusPort::QueueStatus(SerialQueueStatus& status) {
     }
     if (!known_) {
         const bool eventful = (events_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (eventful || frame_->Length > 0) {
+        if (eventful || frame_->Length > 0 || port_->Busy()) {
             if (!port_->QueueStatus(last_)) {
                 return false;
             }

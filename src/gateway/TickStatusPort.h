@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SerialPort.h"
+#include "platform/LinePort.h"
 #include "serial/TxFrame.h"
 
 namespace vx30::gateway {
@@ -17,13 +17,15 @@ namespace vx30::gateway {
 // a hang-up or an error, or when a frame waits to be sent (the output
 // count decides whether it goes now); otherwise the answer is no input and
 // the output count as last asked, which the serial poll reads only when a
-// frame waits. Within a tick, an ask with nothing written, read or purged
+// frame waits. A network port still connecting, setting its line or
+// holding bytes the socket has not taken yet is asked every tick, as it
+// moves on only when asked. Within a tick, an ask with nothing written, read or purged
 // since is answered as the one before.
 class TickStatusPort final : public SerialDevice {
 public:
     // The port it forwards to and the frame the link sends through it;
     // until then it is closed.
-    void Attach(SerialPort& port, const TxFrame& frame) {
+    void Attach(LinePort& port, const TxFrame& frame) {
         port_ = &port;
         frame_ = &frame;
     }
@@ -45,7 +47,7 @@ public:
     void Close() override;
 
 private:
-    SerialPort* port_ = nullptr;
+    LinePort* port_ = nullptr;
     const TxFrame* frame_ = nullptr;
     short events_ = 0;
     bool known_ = false;

@@ -20,6 +20,8 @@ constexpr int64_t ConnectTimeoutMs = 10000;
 constexpr size_t MostArrivedKept = 64;
 constexpr int SubscriptionQos = 1;
 constexpr int WillQos = 1;
+// MQTT message ids: 1..65535.
+constexpr int MessageIdCount = 65535;
 
 // An encrypted client key would make OpenSSL ask on the terminal for its
 // pass phrase and wait there; a service has nobody to answer. No phrase:
@@ -128,6 +130,7 @@ void Client::Attempt(int64_t nowMs) {
     errorLog_.clear();
     connackSeen_ = false;
     connectionEnded_ = false;
+    idsWrapped_ = false;
     const std::string problem = MakeHandle();
     if (!problem.empty()) {
         Lost(nowMs, problem);
@@ -155,6 +158,13 @@ void Client::Tick(int64_t nowMs) {
         if (state_ != ClientState::Connecting) {
             return;
         }
+    }
+    if (idsWrapped_) {
+        // Before reading: no acknowledgement of that id may be taken.
+        Lost(nowMs, "a message waited for its acknowledgement while " +
+                        std::to_string(MessageIdCount) +
+                        " others were sent, and its id came round again");
+        return;
     }
     const int rc = mosquitto_loop(handle_, 0, 1);
     const int loopErrno = errno;
@@ -253,8 +263,15 @@ std::optional<int> Client::Publish(const std::string& topic, const std::string& 
         }
         return std::nullopt;
     }
-    if (qos > 0) {
-        unacknowledged_.insert(messageId);
+    if (qos > 0 && !unacknowledged_.insert(messageId).second) {
+        // Message ids are 16 bits and wrap: this one is still that of a
+        // message the broker has not acknowledged, and an acknowledgement
+        // could no longer say which of the two it is for. The connection
+        // ends here; whatever was unacknowledged is sent again after the
+        // reconnect, so nothing is taken as delivered that was not.
+        idsWrapped_ = true;
+        connectionEnded_ = true;
+        return std::nullopt;
     }
     return messageId;
 }
@@ -284,7 +301,7 @@ void Client::OnDisconnect(mosquitto* /*handle*/, void* self, int /*code*/) {
 
 void Client::OnPublish(mosquitto* /*handle*/, void* self, int messageId) {
     auto* client = static_cast<Client*>(self);
-    if (client->unacknowledged_.erase(messageId) != 0) {
+    if (!client->idsWrapped_ && client->unacknowledged_.erase(messageId) != 0) {
         client->delivered_.push_back(messageId);
     }
 }

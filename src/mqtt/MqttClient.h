@@ -122,6 +122,7 @@ private:
     bool connackSeen_ = false;
     int connackCode_ = 0;
     bool connectionEnded_ = false;
+    bool idsWrapped_ = false; // a publish got the id of an unacknowledged one
     std::vector<int> delivered_;
     std::deque<std::pair<std::string, std::string>> arrived_;
     std::vector<std::string> errorLog_; // libmosquitto's error lines of this attempt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace vx30 {
@@ -34,5 +35,19 @@ FileReplaceResult CheckReplaceable(const std::string& path);
 // Windows it takes the access rules its folder hands down, and a file that
 // another program holds open without sharing is refused.
 FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t size);
+
+// Writes one piece of new content; false when the system refused it.
+using FileContentWriter = std::function<bool(const void* bytes, size_t size)>;
+// Makes the new content piece by piece through write; true when it is
+// whole, false to give up.
+using FileContentMaker = std::function<bool(const FileContentWriter& write)>;
+
+// ReplaceFile for content made while it is written, which need never be
+// held whole in memory (a CSV of a million events). The same checks and
+// the same atomic rename: when make gives up, or a piece is refused, the
+// temporary file is removed and path keeps its old content or stays
+// absent. A refused piece gives its reason in Error; a maker that gave up
+// of its own accord (a Cancel) leaves Error empty.
+FileReplaceResult ReplaceFileWith(const std::string& path, const FileContentMaker& make);
 
 } // namespace vx30

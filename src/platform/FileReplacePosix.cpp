@@ -103,6 +103,11 @@ FileReplaceResult CheckReplaceable(const std::string& path) {
 }
 
 FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t size) {
+    return ReplaceFileWith(
+        path, [bytes, size](const FileContentWriter& write) { return write(bytes, size); });
+}
+
+FileReplaceResult ReplaceFileWith(const std::string& path, const FileContentMaker& make) {
     ReplaceTarget target;
     const FileReplaceResult found = FindTarget(path, target);
     if (!found.Ok) {
@@ -121,8 +126,19 @@ FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t
         (void)::fchown(temporary.Get(), target.Old.st_uid, target.Old.st_gid);
         (void)::fchmod(temporary.Get(), target.Old.st_mode & 07777);
     }
-    if (!WriteFully(temporary.Get(), bytes, size) || ::fsync(temporary.Get()) != 0 ||
-        !temporary.Close()) {
+    int refused = 0;
+    const FileContentWriter write = [&temporary, &refused](const void* bytes, size_t size) {
+        if (refused == 0 && !WriteFully(temporary.Get(), bytes, size)) {
+            refused = errno;
+        }
+        return refused == 0;
+    };
+    const bool made = make(write);
+    if (!made || refused != 0) {
+        ::unlink(temporaryPath.c_str());
+        return Failure(refused != 0 ? std::strerror(refused) : std::string());
+    }
+    if (::fsync(temporary.Get()) != 0 || !temporary.Close()) {
         const int error = errno;
         ::unlink(temporaryPath.c_str());
         return Failure(std::strerror(error));

@@ -159,6 +159,11 @@ FileReplaceResult CheckReplaceable(const std::string& path) {
 }
 
 FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t size) {
+    return ReplaceFileWith(
+        path, [bytes, size](const FileContentWriter& write) { return write(bytes, size); });
+}
+
+FileReplaceResult ReplaceFileWith(const std::string& path, const FileContentMaker& make) {
     ReplaceTarget target;
     const FileReplaceResult found = FindTarget(path, target);
     if (!found.Ok) {
@@ -169,8 +174,23 @@ FileReplaceResult ReplaceFile(const std::string& path, const void* bytes, size_t
     if (!temporary.Valid()) {
         return LastErrorFailure("cannot create a temporary file beside it: ");
     }
-    if (!WriteFully(temporary.Get(), bytes, size) || !FlushFileBuffers(temporary.Get()) ||
-        !temporary.Close()) {
+    DWORD refused = ERROR_SUCCESS;
+    const FileContentWriter write = [&temporary, &refused](const void* bytes, size_t size) {
+        if (refused == ERROR_SUCCESS && !WriteFully(temporary.Get(), bytes, size)) {
+            refused = GetLastError();
+            if (refused == ERROR_SUCCESS) {
+                refused = ERROR_WRITE_FAULT;
+            }
+        }
+        return refused == ERROR_SUCCESS;
+    };
+    const bool made = make(write);
+    if (!made || refused != ERROR_SUCCESS) {
+        temporary.Close();
+        DeleteFileW(temporaryPath.c_str());
+        return Failure(refused != ERROR_SUCCESS ? win32::ErrorText(refused) : std::string());
+    }
+    if (!FlushFileBuffers(temporary.Get()) || !temporary.Close()) {
         const DWORD error = GetLastError();
         temporary.Close();
         DeleteFileW(temporaryPath.c_str());

@@ -4,6 +4,7 @@
 #include "events/EventKind.h"
 #include "events/EventTime.h"
 #include "views/AdtcTexts.h"
+#include "views/CsvFields.h"
 #include "views/LanguageTexts.h"
 
 #include <ctime>
@@ -52,21 +53,6 @@ std::string DetailsWithoutCode(const Event& event) {
         text += field.Value;
     }
     return text;
-}
-
-void AppendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text.data(), text.size());
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
 }
 
 } // namespace
@@ -146,22 +132,38 @@ EventQuery EventLogQuery(const EventLogFilter& filter) {
     return query;
 }
 
+std::string EventLogCsvHeading() {
+    return std::string(Utf8ByteOrderMark) +
+           "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n";
+}
+
+void AppendEventLogCsvRow(std::string& out, const EventLogRow& row) {
+    // Id, time, kind name and code numbers are the program's own; the rest
+    // may come from the controller or the language file.
+    out += std::to_string(row.Id);
+    out += ',';
+    AppendCsvField(out, row.Time);
+    out += ',';
+    AppendCsvField(out, row.KindName);
+    for (const std::string* text : {&row.Kind, &row.BarCode}) {
+        out += ',';
+        AppendCsvText(out, *text);
+    }
+    for (const std::string* number : {&row.Spn, &row.Fmi}) {
+        out += ',';
+        AppendCsvField(out, *number);
+    }
+    for (const std::string* text : {&row.SpnText, &row.FmiText, &row.Details}) {
+        out += ',';
+        AppendCsvText(out, *text);
+    }
+    out += "\r\n";
+}
+
 std::string EventLogCsv(const std::vector<EventLogRow>& rows) {
-    std::string out = "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n";
+    std::string out = EventLogCsvHeading();
     for (const EventLogRow& row : rows) {
-        const std::string id = std::to_string(row.Id);
-        const std::string_view fields[] = {id,          row.Time,   row.KindName, row.Kind,
-                                           row.BarCode, row.Spn,    row.Fmi,      row.SpnText,
-                                           row.FmiText, row.Details};
-        bool first = true;
-        for (const std::string_view field : fields) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            AppendField(out, field);
-        }
-        out += "\r\n";
+        AppendEventLogCsvRow(out, row);
     }
     return out;
 }

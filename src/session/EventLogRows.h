@@ -63,9 +63,16 @@ struct EventLogFilter {
 // The query of the filter, newest first.
 EventQuery EventLogQuery(const EventLogFilter& filter);
 
-// The rows as CSV (RFC 4180: CRLF line ends, a field with a comma, quote or
-// line break quoted, quotes doubled) under a heading line:
+// The CSV export (RFC 4180: CRLF line ends, a field with a comma, quote or
+// line break quoted, quotes doubled; texts from outside the program that a
+// spreadsheet would take for a formula begin with a single quote). It
+// begins with UTF-8's byte-order mark, so that a spreadsheet reads the
+// Chinese texts as UTF-8, and a heading line:
 //   id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details
+std::string EventLogCsvHeading();
+// One row of it, added to out.
+void AppendEventLogCsvRow(std::string& out, const EventLogRow& row);
+// The heading and the rows.
 std::string EventLogCsv(const std::vector<EventLogRow>& rows);
 
 } // namespace vx30

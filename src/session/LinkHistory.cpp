@@ -33,7 +33,26 @@ EventKind PictureKind(Picture action) {
 void LinkHistory::SetStore(EventStore* store) {
     store_ = store;
     waiting_ = false;
-    haveLastRead_ = false;
+    recorded_.Held = false;
+    seen_.Held = false;
+}
+
+void LinkHistory::SetController(const std::string& name) {
+    controller_ = name;
+    // The codes last set against are another key's.
+    recorded_.Held = false;
+    seen_.Held = false;
+}
+
+std::string LinkHistory::OpenCodesKey() const {
+    // A link name holds no control characters, so the two parts never run
+    // into another link's key.
+    return controller_.empty() ? barCode_ : controller_ + '\x1f' + barCode_;
+}
+
+void LinkHistory::RecordOfLink(Event event) {
+    event.Controller = controller_;
+    Record(event);
 }
 
 void LinkHistory::Report(const AppendResult& result) {
@@ -59,8 +78,9 @@ void LinkHistory::PollingBegan(const ProgramState& state) {
     barCode_ = state.Identity.BarcodeNo;
     // The first complete read after connecting is always set against the
     // store: codes may have come and gone while the link was down.
-    haveLastRead_ = false;
-    Record(LinkUpEvent(CurrentEventTime(), barCode_, state.Identity.FirmwareVersion));
+    recorded_.Held = false;
+    seen_.Held = false;
+    RecordOfLink(LinkUpEvent(CurrentEventTime(), barCode_, state.Identity.FirmwareVersion));
 }
 
 void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reason) {
@@ -71,40 +91,45 @@ void LinkHistory::LinkStopped(const ProgramState& state, const std::string& reas
         return;
     }
     linkUp_ = false;
-    Record(LinkDownEvent(CurrentEventTime(), barCode_, reason));
+    RecordOfLink(LinkDownEvent(CurrentEventTime(), barCode_, reason));
 }
 
-bool LinkHistory::SameAsLastRead(const LiveTables& tables) const {
-    if (!haveLastRead_ ||
-        tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value != lastNewest_ ||
-        tables.ParameterList[ParameterId::AdtcRecordCount - 1].value != lastHeld_) {
+bool LinkHistory::CodeRead::Same(const LiveTables& tables) const {
+    if (!Held || tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value != Newest ||
+        tables.ParameterList[ParameterId::AdtcRecordCount - 1].value != Count) {
         return false;
     }
     for (int32_t i = 0; i < AdtcCapacity; ++i) {
-        if (!SameEntry(tables.AdtcList[i], lastRecords_[i])) {
+        if (!SameEntry(tables.AdtcList[i], Records[i])) {
             return false;
         }
     }
     return true;
 }
 
-void LinkHistory::KeepAsLastRead(const LiveTables& tables) {
-    haveLastRead_ = true;
-    lastNewest_ = tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value;
-    lastHeld_ = tables.ParameterList[ParameterId::AdtcRecordCount - 1].value;
-    std::copy(std::begin(tables.AdtcList), std::end(tables.AdtcList), std::begin(lastRecords_));
+void LinkHistory::CodeRead::Keep(const LiveTables& tables) {
+    Held = true;
+    Newest = tables.ParameterList[ParameterId::NewestAdtcRecord - 1].value;
+    Count = tables.ParameterList[ParameterId::AdtcRecordCount - 1].value;
+    std::copy(std::begin(tables.AdtcList), std::end(tables.AdtcList), std::begin(Records));
 }
 
 void LinkHistory::TroubleCodesRead(const ProgramState& state) {
-    if (store_ == nullptr || !linkUp_ || SameAsLastRead(state)) {
+    if (store_ == nullptr || !linkUp_ || recorded_.Same(state)) {
+        seen_.Held = false;
         return;
     }
     std::vector<OpenCode> now;
     if (!CompleteTroubleCodes(state, now)) {
+        seen_.Held = false;
         return; // the rest of the records come in a later cycle
     }
+    if (!seen_.Same(state)) {
+        seen_.Keep(state);
+        return; // to be confirmed by the next cycle
+    }
     std::vector<OpenCode> open;
-    const StoreStatus read = store_->OpenCodes(barCode_, open);
+    const StoreStatus read = store_->OpenCodes(OpenCodesKey(), open);
     if (!read.SetAsidePath.empty()) {
         AppendResult setAside;
         setAside.Error = read.Error;
@@ -115,7 +140,7 @@ void LinkHistory::TroubleCodesRead(const ProgramState& state) {
         return; // tried again with the next read
     }
     const std::vector<TroubleCodeChange> changes = TroubleCodeChanges(open, now);
-    KeepAsLastRead(state);
+    recorded_.Keep(state);
     if (changes.empty() && open == now) {
         return;
     }
@@ -124,8 +149,9 @@ void LinkHistory::TroubleCodesRead(const ProgramState& state) {
     events.reserve(changes.size());
     for (const TroubleCodeChange& change : changes) {
         events.push_back(TroubleCodeEvent(change.Kind, time, barCode_, change.Code));
+        events.back().Controller = controller_;
     }
-    Report(store_->RecordTroubleCodeRead(barCode_, std::move(events), std::move(now)));
+    Report(store_->RecordTroubleCodeRead(OpenCodesKey(), std::move(events), std::move(now)));
 }
 
 void LinkHistory::ParameterWriteStarted(const ProgramState& state) {
@@ -181,16 +207,16 @@ void LinkHistory::EndParameterWrite(const ProgramState& state) {
     // As the settings window's lamp: lime only when polling again after a
     // write that went through.
     const bool succeeded = state.CommunicationState == LinkState::Polling && state.ParaTransferOk;
-    Record(ParameterWriteEvent(CurrentEventTime(), barCode_, std::move(write_.Changes),
-                               succeeded ? ActionOutcome::Succeeded : ActionOutcome::Failed));
+    RecordOfLink(ParameterWriteEvent(CurrentEventTime(), barCode_, std::move(write_.Changes),
+                                     succeeded ? ActionOutcome::Succeeded : ActionOutcome::Failed));
     write_ = ParameterWrite{};
 }
 
 void LinkHistory::PictureStarted(Picture action, Picture replaced, int32_t replacedBlocks) {
     if (picture_ != Picture::None && replaced != Picture::None) {
-        Record(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_,
-                            picture_ == Picture::Default ? 0 : replacedBlocks,
-                            ActionOutcome::Failed));
+        RecordOfLink(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_,
+                                  picture_ == Picture::Default ? 0 : replacedBlocks,
+                                  ActionOutcome::Failed));
     }
     picture_ = action;
 }
@@ -201,9 +227,9 @@ void LinkHistory::PictureLampShown(const ProgramState& state, LampColour colour)
     }
     // The default picture moves no blocks; its byte holds an echo's then.
     const int32_t blocks = picture_ == Picture::Default ? 0 : PictureBlock(state);
-    Record(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_, blocks,
-                        colour == LampColour::Lime ? ActionOutcome::Succeeded
-                                                   : ActionOutcome::Failed));
+    RecordOfLink(PictureEvent(PictureKind(picture_), CurrentEventTime(), barCode_, blocks,
+                              colour == LampColour::Lime ? ActionOutcome::Succeeded
+                                                         : ActionOutcome::Failed));
     picture_ = Picture::None;
 }
 

@@ -30,13 +30,21 @@ public:
     void SetStore(EventStore* store);
     EventStore* Store() const { return store_; }
 
+    // The link's name where one program runs several (the gateway's
+    // controllers): every event of the link carries it, and the link's open
+    // trouble codes are its own, apart from those of another link to a
+    // controller with the same bar code. Empty (the default): the open codes
+    // are the bar code's.
+    void SetController(const std::string& name);
+
     // Polling begins: link up, with the firmware and bar code just read.
     void PollingBegan(const ProgramState& state);
     // The link stopped: a parameter write that was running ends, then link
     // down with reason, when the link had been up.
     void LinkStopped(const ProgramState& state, const std::string& reason);
     // The poll cycle is through with the trouble-code records: when the
-    // read is complete and differs from the last one recorded, the changes
+    // read is complete, the next cycle found the same records and record
+    // count, and they differ from the last read recorded, the changes
     // against the store's open codes of this controller are recorded.
     void TroubleCodesRead(const ProgramState& state);
 
@@ -71,23 +79,38 @@ private:
         std::vector<ParameterChange> Changes;
     };
 
+    // The newest-record number, record count and records of one read.
+    struct CodeRead {
+        bool Held = false;
+        int32_t Newest = 0;
+        int32_t Count = 0;
+        AdtcEntry Records[AdtcCapacity];
+
+        bool Same(const LiveTables& tables) const;
+        void Keep(const LiveTables& tables);
+    };
+
     void Report(const AppendResult& result);
+    void RecordOfLink(Event event);
+    std::string OpenCodesKey() const;
     void EndParameterWrite(const ProgramState& state);
-    bool SameAsLastRead(const LiveTables& tables) const;
-    void KeepAsLastRead(const LiveTables& tables);
 
     Reporter report_;
     EventStore* store_ = nullptr;
+    std::string controller_;
     bool linkUp_ = false;
     std::string barCode_;
     bool waiting_ = false; // the last append was kept in memory
     int32_t lastRetryMs_ = 0;
 
     // The last trouble-code read recorded, to tell a new one cheaply.
-    bool haveLastRead_ = false;
-    int32_t lastNewest_ = 0;
-    int32_t lastHeld_ = 0;
-    AdtcEntry lastRecords_[AdtcCapacity];
+    CodeRead recorded_;
+    // A complete read not yet recorded: it counts once the next cycle finds
+    // it unchanged. A code the controller clears while its records are being
+    // read closes up the records behind it, so one cycle's read can hold
+    // empty records ("SPN 0, FMI 0") and records that have moved; the count
+    // read at the next cycle's start tells such a read apart.
+    CodeRead seen_;
 
     ParameterWrite write_;
     Picture picture_ = Picture::None;

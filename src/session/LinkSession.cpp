@@ -59,7 +59,7 @@ LinkSession::~LinkSession() = default;
 
 bool LinkSession::OpenPort(const SerialSettingTexts& texts, std::string& error) {
     if (!port_.Open(texts)) {
-        error = SerialErrorText(texts.PortName, port_.LastError());
+        error = port_.OpenFailureText();
         return false;
     }
     return true;
@@ -72,17 +72,16 @@ bool LinkSession::OpenPort(const std::string& path, std::string& error) {
 }
 
 std::string LinkSession::PortErrorText() const {
-    const SerialError& error = port_.LastError();
-    return error.Operation != nullptr ? SerialErrorText(error) : std::string();
+    return port_.ErrorText();
 }
 
 bool LinkSession::PortLost() const {
     // A close after no failure (the end of a command) leaves no error.
-    return !port_.IsOpen() && !port_.PortName().empty() && port_.LastError().Operation != nullptr;
+    return port_.Lost();
 }
 
 std::string LinkSession::PortLossText() const {
-    return "the port " + port_.PortName() + " is gone: " + SerialErrorText(port_.LastError());
+    return port_.LossText();
 }
 
 void LinkSession::Connect() {

@@ -8,8 +8,8 @@
 #include "link/LinkEntries.h"
 #include "link/LinkSupervisor.h"
 #include "platform/Clock.h"
+#include "platform/LinePort.h"
 #include "platform/Random.h"
-#include "platform/SerialPort.h"
 #include "session/LinkHistory.h"
 #include "session/ProgramState.h"
 #include "session/SessionEvents.h"
@@ -67,17 +67,22 @@ public:
     // none of them stops the link.
     void SetEventStore(EventStore* store) { history_.SetStore(store); }
     EventStore* EventHistory() const { return history_.Store(); }
+    // The link's name in a program of several links; see
+    // LinkHistory::SetController.
+    void SetEventController(const std::string& name) { history_.SetController(name); }
     // Records an event of the front end's own, such as program start and
     // stop; nothing without a store.
     void RecordEvent(const Event& event) { history_.Record(event); }
 
     // The session's own port; with a device given at setup, it stays closed
     // and the link talks through that device instead.
-    SerialPort& Port() { return port_; }
+    LinePort& Port() { return port_; }
     SerialDevice& Device() { return *device_; }
 
     // Opens the own port exclusively with these settings, as the RS-232
     // Setting window connects; on failure error says why, with the path.
+    // A network address only starts connecting: a connection that does not
+    // come up is found by the next ticks as a lost port.
     bool OpenPort(const SerialSettingTexts& texts, std::string& error);
     // The same at 38400 8N1.
     bool OpenPort(const std::string& path, std::string& error);
@@ -156,7 +161,7 @@ private:
     std::string programFolder_;
     std::unique_ptr<SystemClock> ownClock_;
     const Clock* clock_;
-    SerialPort port_;
+    LinePort port_;
     SerialDevice* device_;
     SeededRandom random_;
     SessionEvents noEvents_;

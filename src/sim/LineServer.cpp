@@ -59,9 +59,11 @@ bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& 
             wait.tv_nsec = static_cast<long>((left % 1000000) * 1000);
             timeout = &wait;
         }
-        pollfd watch[2] = {{descriptor, POLLIN, 0}, {options.ControlDescriptor, POLLIN, 0}};
-        const nfds_t watched = options.ControlDescriptor >= 0 ? 2 : 1;
-        const int ready = ppoll(watch, watched, timeout, waitMask);
+        // A descriptor of -1 is passed over by ppoll.
+        pollfd watch[3] = {{descriptor, POLLIN, 0},
+                           {options.ControlDescriptor, POLLIN, 0},
+                           {options.ListenDescriptor, POLLIN, 0}};
+        const int ready = ppoll(watch, 3, timeout, waitMask);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -70,8 +72,11 @@ bool ServeLine(int descriptor, ControllerModel& model, const LineServerOptions& 
             return false;
         }
         now = SteadyMicros();
-        if (watched == 2 && (watch[1].revents & POLLIN) != 0 && options.ControlReady) {
+        if ((watch[1].revents & POLLIN) != 0 && options.ControlReady) {
             options.ControlReady();
+        }
+        if ((watch[2].revents & POLLIN) != 0 && options.ListenReady) {
+            options.ListenReady();
         }
         if (ready > 0 && (watch[0].revents & POLLIN) != 0) {
             const ssize_t got = ::read(descriptor, buffer, sizeof buffer);

@@ -15,6 +15,10 @@ struct LineServerOptions {
     // whenever it has input, between replies. -1: none. POSIX only.
     int ControlDescriptor = -1;
     std::function<void()> ControlReady;
+    // A third (the listening socket of --listen): ListenReady runs whenever
+    // it has a client waiting. -1: none. POSIX only.
+    int ListenDescriptor = -1;
+    std::function<void()> ListenReady;
 };
 
 // "<- 01 02 03" on stderr: the bytes of a request (<-) or a reply (->).

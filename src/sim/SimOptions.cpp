@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include "sim/ListenAddress.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -81,6 +83,17 @@ std::string ReadPath(const std::string& value, std::string& path) {
     return {};
 }
 
+// tcp://HOST:PORT; port 0 lets the system pick a free one.
+std::string ReadListen(const std::string& value, std::string& address) {
+    PortAddress parsed;
+    std::string error;
+    if (!ParseListenAddress(value, parsed, error)) {
+        return "a raw TCP address such as tcp://127.0.0.1:4001 (" + error + ")";
+    }
+    address = value;
+    return {};
+}
+
 template <size_t Size> std::string ReadBytes(const std::string& value, char (&field)[Size]) {
     if (!CopyText(value, field, Size)) {
         return "a text of 1 to " + std::to_string(Size) + " bytes";
@@ -92,6 +105,8 @@ const TextOption TextOptions[] = {
     {"--link", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.LinkPath); }},
     {"--port", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.PortPath); }},
     {"--control", [](const std::string& v, SimOptions& o) { return ReadPath(v, o.ControlPath); }},
+    {"--listen",
+     [](const std::string& v, SimOptions& o) { return ReadListen(v, o.ListenAddress); }},
     {"--firmware",
      [](const std::string& v, SimOptions& o) { return ReadBytes(v, o.Settings.FirmwareVersion); }},
     {"--barcode",
@@ -258,6 +273,10 @@ std::string SimUsage() {
            "                       (an existing file that is no link is left alone)\n"
            "  --port PATH          serve a real serial device at 38400 8N1 instead\n"
            "                       (on Windows a COM port such as COM6, always needed)\n"
+           "  --listen tcp://HOST:PORT\n"
+           "                       serve a TCP port as a raw serial device server does\n"
+           "                       (PORT 0: a free one; the address is printed); one\n"
+           "                       client at a time, a second is refused (POSIX only)\n"
            "  --control PATH       make PATH a FIFO that takes one command a line:\n"
            "                       add SPN FMI [OCCURRENCES [LAMPS]], clear SPN FMI,\n"
            "                       clear-all, set ID VALUE (removed on exit)\n"
@@ -300,6 +319,10 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
     error = ReadGivenOptions(given, options);
     if (error.empty() && !options.LinkPath.empty() && !options.PortPath.empty()) {
         error = "--link makes a link to the pseudo-terminal; it cannot go with --port";
+    }
+    if (error.empty() && !options.ListenAddress.empty() &&
+        (!options.LinkPath.empty() || !options.PortPath.empty())) {
+        error = "--listen serves a TCP port; it cannot go with --port or --link";
     }
     return error.empty();
 }

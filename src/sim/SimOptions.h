@@ -13,10 +13,11 @@ constexpr int SimExitBadOption = 2;     // the command line is wrong
 
 // What vx30-sim was asked to do on its command line.
 struct SimOptions {
-    std::string LinkPath;    // --link: a symbolic link to the pseudo-terminal
-    std::string PortPath;    // --port: serve this serial device instead
-    std::string ControlPath; // --control: a FIFO of commands that switch trouble codes
-    bool Pacing = true;      // --no-pacing turns it off
+    std::string LinkPath;      // --link: a symbolic link to the pseudo-terminal
+    std::string PortPath;      // --port: serve this serial device instead
+    std::string ListenAddress; // --listen: serve a TCP port (tcp://HOST:PORT) instead
+    std::string ControlPath;   // --control: a FIFO of commands that switch trouble codes
+    bool Pacing = true;        // --no-pacing turns it off
     bool Verbose = false;
     bool Help = false;
     ModelSettings Settings;

@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "events/EventStore.h"
 #include "events/EventTime.h"
+#include "session/EventLogExport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -28,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,37 @@ std::vector<Event> History() {
         LinkUpEvent(December(14), "VX3024060017", "V1.2"),
         TroubleCodeEvent(EventKind::CodeCleared, December(14, 13), "VX3024060017", coolant),
     };
+}
+
+// Runs action on the next message box; a progress window that comes up
+// before it is left to go on.
+void WhenMessageBoxShows(std::function<void(QMessageBox*)> action) {
+    auto* poll = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, action = std::move(action)] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            action(box);
+        } else if (clock->elapsed() > 120000) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+// The ids of a CSV export's rows, in order.
+std::vector<int64_t> CsvIds(const std::string& csv) {
+    std::vector<int64_t> ids;
+    size_t line = csv.find('\n');
+    while (line != std::string::npos && line + 1 < csv.size()) {
+        ids.push_back(std::stoll(csv.substr(line + 1, csv.find(',', line) - line - 1)));
+        line = csv.find('\n', line + 1);
+    }
+    return ids;
 }
 
 class EventLogWindow : public ::testing::Test {
@@ -183,7 +218,8 @@ TEST_F(EventLogWindow, ExportWritesTheFilteredEventsAsCsv) {
     window->ExportButtonClick();
     EXPECT_TRUE(told.startsWith("1 events written")) << told.toStdString();
     const std::string csv = folder.Read("export.csv");
-    EXPECT_EQ(csv, "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
                    "4," +
                        EventTimeText(December(12)) +
                        ",link-down,Link down,VX3024060017,,,,,"
@@ -224,11 +260,64 @@ TEST_F(EventLogWindow, TheTableHoldsTheNewestAndTheExportTakesAll) {
     EXPECT_EQ(Column(4).back(), "firmware 0") << "the oldest shown is the oldest of the day";
     EXPECT_TRUE(window->CountLabel->text().startsWith("The newest 5000 events are shown"));
 
+    // Read a page at a time: the pages meet inside one millisecond, where
+    // the order is the sequence.
     window->SetFileChooser([&](QWidget*, const QString&) { return folder.File("all.csv"); });
-    WhenModalShows([](QWidget* modal) { modal->close(); });
+    QString told;
+    WhenMessageBoxShows([&](QMessageBox* box) {
+        told = box->text();
+        box->close();
+    });
     window->ExportButtonClick();
+    EXPECT_TRUE(told.startsWith(QString::number(EventLogShownLimit + 6) + " events written"))
+        << told.toStdString();
     const std::string csv = folder.Read("all.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + EventLogShownLimit + 6);
+    const std::vector<int64_t> ids = CsvIds(csv);
+    std::vector<int64_t> expected(EventLogShownLimit + 6);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = static_cast<int64_t>(i) + 1;
+    }
+    // Newest first: the many of the 15th, the last appended first.
+    std::vector<int64_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected) << "each event once";
+    EXPECT_EQ(std::vector<int64_t>(ids.begin(), ids.begin() + 3),
+              (std::vector<int64_t>{EventLogShownLimit + 6, EventLogShownLimit + 5,
+                                    EventLogShownLimit + 4}));
+}
+
+TEST_F(EventLogWindow, ALongExportShowsProgressAndCancelLeavesNoFile) {
+    Start();
+    std::vector<Event> many;
+    for (int i = 0; i < 20 * EventLogExportPageSize; ++i) {
+        many.push_back(LinkDownEvent(December(15, 0), "VX3024060017", std::to_string(i)));
+    }
+    ASSERT_EQ(store.Append(std::move(many)).Outcome, AppendOutcome::Written);
+    folder.Write("kept.csv", "what was there");
+    for (const char* name : {"new.csv", "kept.csv"}) {
+        SCOPED_TRACE(name);
+        window->SetFileChooser([&](QWidget*, const QString&) { return folder.File(name); });
+        bool progressShown = false;
+        QString told;
+        WhenModalShows([&](QWidget* modal) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+                progressShown = true;
+                EXPECT_EQ(progress->maximum(), 20 * EventLogExportPageSize + 6);
+                progress->cancel();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told = box->text();
+                box->close();
+            }
+        });
+        window->ExportButtonClick();
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(told.isEmpty()) << "a Cancel needs no message: " << told.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.File("new.csv")));
+    EXPECT_EQ(folder.Read("kept.csv"), "what was there");
+    const QStringList left = QDir(folder.Path()).entryList({"*.csv*"}, QDir::Files);
+    EXPECT_EQ(left, QStringList{"kept.csv"}) << "no temporary file is left";
 }
 
 TEST_F(EventLogWindow, AStoreFoundDamagedWhileShownIsSetAsideWithAWarning) {

@@ -144,7 +144,9 @@ TEST(CtlHistoryEndToEnd, CodesSwitchedOnAndOffAreRecordedAndListedWithFilters) {
     ASSERT_EQ(csv.Status, 0) << csv.Err;
     const std::vector<std::string> csvLines = Lines(csv.Out);
     ASSERT_EQ(csvLines.size(), 3u) << csv.Out;
-    EXPECT_EQ(csvLines[0].rfind("id,time,kind,barcode,spn,fmi,spn_name,fmi_text,", 0), 0u);
+    EXPECT_EQ(csvLines[0].rfind("\xEF\xBB\xBFid,time,kind,barcode,spn,fmi,spn_name,fmi_text,", 0),
+              0u)
+        << "UTF-8's byte-order mark, then the heading";
     EXPECT_NE(csvLines[1].find(",link-up,VX3024060017,"), std::string::npos) << csvLines[1];
     EXPECT_NE(csvLines[2].find(",link-down,VX3024060017,"), std::string::npos) << csvLines[2];
 

@@ -198,6 +198,16 @@ TEST_F(ExportCommandTest, NamesComeFromTheLanguageFile) {
     EXPECT_EQ(output.Out(), "time,110 - \u5F15\u64CE\u51B7\u537B\u6DB2\u6EAB\u5EA6 (\u2103)\n");
 }
 
+TEST_F(ExportCommandTest, ANameASpreadsheetWouldEvaluateIsNeutralised) {
+    auto record = std::make_unique<CurveRecord>();
+    std::memset(record.get(), 0, sizeof(CurveRecord));
+    ASSERT_TRUE(SaveRecordFile(folder.File("day.rec"), *record));
+    folder.Write("edited.ini", "[0]\nItemListSPNName19==HYPERLINK(\"http://x\")\n");
+    EXPECT_EQ(Run({folder.File("day.rec"), "--item=2", "--language", folder.File("edited.ini")}),
+              ExitSuccess);
+    EXPECT_EQ(output.Out(), "time,\"'=HYPERLINK(\"\"http://x\"\") (\u2103)\"\n");
+}
+
 TEST_F(ExportCommandTest, ABadCommandLineOrFileIsRefused) {
     auto record = std::make_unique<CurveRecord>();
     ASSERT_TRUE(SaveRecordFile(folder.File("day.rec"), *record));

@@ -186,6 +186,92 @@ TEST(SessionHistory, TroubleCodesAppearCountUpAndClearAsTheControllerHasThem) {
     rig.session.SetEventStore(nullptr);
 }
 
+// The controller clears a code while the program reads its records: the
+// record count read at the start of the cycle names a record that is empty
+// by the time it is asked for, and the records already held have moved.
+// Such a read is not the controller's list and must give no events.
+struct ClearedMidReadCase {
+    const char* Name;
+    uint32_t ClearedSpn; // the code cleared as the records are asked for
+    uint8_t ClearedFmi;
+    std::vector<std::string> Expected; // the events after the first three
+};
+
+void PrintTo(const ClearedMidReadCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SessionHistoryClearedMidRead : public testing::TestWithParam<ClearedMidReadCase> {};
+
+TEST_P(SessionHistoryClearedMidRead, GivesOnlyTheRealChanges) {
+    const ClearedMidReadCase& c = GetParam();
+    SessionHistory history(WithCodes(3));
+    LinkRig& rig = history.rig;
+    ASSERT_TRUE(rig.ConnectAndPoll());
+    ASSERT_TRUE(history.RunUntilCodeEvents(3));
+    rig.RunFor(2000);
+
+    bool armed = false;
+    rig.tap.rewrite = [&](linktest::Bytes& frame) {
+        if (armed && frame.size() > 1 && frame[1] == 38) {
+            armed = false;
+            rig.model.RemoveTroubleCode(c.ClearedSpn, c.ClearedFmi);
+        }
+        return true;
+    };
+    rig.model.AddTroubleCode(Code(190, 16, 1), false);
+    armed = true;
+    ASSERT_TRUE(rig.RunUntil([&] { return !armed; }, 5000));
+    rig.RunFor(5000);
+
+    const std::vector<std::string> codes = Codes(history.CodeEvents());
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(codes.begin() + 3, codes.end()), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionHistory, SessionHistoryClearedMidRead,
+    testing::Values(
+        ClearedMidReadCase{
+            "TheOldestCode", 110, 0, {"code-cleared 110/0 x1", "code-appeared 190/16 x1"}},
+        ClearedMidReadCase{
+            "AMiddleCode", 100, 1, {"code-cleared 100/1 x2", "code-appeared 190/16 x1"}},
+        ClearedMidReadCase{"TheNewCodeItself", 190, 16, {}}),
+    [](const testing::TestParamInfo<ClearedMidReadCase>& param) {
+        return std::string(param.param.Name);
+    });
+
+// Two named links to controllers that share a bar code, recording into one
+// store (the gateway): each link's events carry its name, and a code one of
+// them holds is never cleared or raised again by the other's reads.
+TEST(SessionHistory, NamedLinksOfOneBarCodeKeepTheirOwnCodes) {
+    LinkRig withCodes(WithCodes(3));
+    LinkRig withoutCodes(WithCodes(0));
+    ASSERT_EQ(withCodes.state.Identity.BarcodeNo, withoutCodes.state.Identity.BarcodeNo);
+    EventStore store;
+    ASSERT_TRUE(store.Open(withCodes.folder.File(EventStoreFileName)).Recording());
+    withCodes.session.SetEventStore(&store);
+    withCodes.session.SetEventController("gen-a");
+    withoutCodes.session.SetEventStore(&store);
+    withoutCodes.session.SetEventController("gen-b");
+
+    ASSERT_TRUE(withCodes.ConnectAndPoll());
+    withCodes.RunFor(3000);
+    ASSERT_TRUE(withoutCodes.ConnectAndPoll());
+    withoutCodes.RunFor(3000);
+    withCodes.RunFor(3000);
+
+    std::vector<std::string> seen;
+    for (const Event& event : AllEvents(store)) {
+        seen.push_back(event.Controller + " " + std::string(EventKindName(event.Kind)));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"gen-a link-up", "gen-a code-appeared",
+                                              "gen-a code-appeared", "gen-a code-appeared",
+                                              "gen-b link-up"}));
+    withCodes.session.SetEventStore(nullptr);
+    withoutCodes.session.SetEventStore(nullptr);
+}
+
 TEST(SessionHistory, AFullListReadOverSeveralRequestsIsRecordedOnceComplete) {
     for (const bool alert : {false, true}) {
         SCOPED_TRACE(alert ? "with an alert" : "without an alert");

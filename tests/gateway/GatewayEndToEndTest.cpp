@@ -322,7 +322,138 @@ TEST(GatewayEndToEnd, ARestartSendsTheEventsTheBrokerHadNotTaken) {
                                                "gateway gateway-stop", "gateway gateway-start",
                                                "gen-a link-up"}));
     EXPECT_EQ(events[7].Event.at("controller"), "gen-a")
-        << "named from its day files before the controller is read again";
+        << "named by the link that recorded it, before the controller is read again";
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+// Two controllers whose bar codes do not tell them apart: each one's
+// events go to its own topic under its own name, and each holds its own
+// trouble codes (a code of one is never cleared by the other's reads).
+struct BarCodePair {
+    const char* Case;
+    const char* First;
+    const char* Second;
+};
+
+class ControllersOfLikeBarCodes : public testing::TestWithParam<BarCodePair> {};
+
+TEST_P(ControllersOfLikeBarCodes, EachControllersEventsComeUnderItsOwnName) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    TestSubscriber subscriber(broker.Port(), "vx30/#");
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0, GetParam().First);
+    sims.Start(1, GetParam().Second);
+    const std::vector<std::string> names = {"gen-a", "gen-b"};
+    CtlProcess gateway(GatewayArguments(broker, names, sims, folder));
+    // gateway-start, then each controller's link-up and its five codes.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 13; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    ASSERT_TRUE(sims.Control(0, "add 111 1"));
+    sims.Kill(1);
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 15; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    std::this_thread::sleep_for(1500ms); // a false clear would be here by now
+
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    const std::vector<std::string> linkAndCodes = {"link-up",       "code-appeared",
+                                                   "code-appeared", "code-appeared",
+                                                   "code-appeared", "code-appeared"};
+    std::vector<std::string> ofA = linkAndCodes;
+    ofA.push_back("code-appeared");
+    std::vector<std::string> ofB = linkAndCodes;
+    ofB.push_back("link-down");
+    EXPECT_EQ(KindsOf(events, "gen-a"), ofA) << EventsText(events);
+    EXPECT_EQ(KindsOf(events, "gen-b"), ofB) << EventsText(events);
+    EXPECT_EQ(KindsOf(events, "gateway"), std::vector<std::string>{"gateway-start"});
+    for (const SeenEvent& seen : events) {
+        if (seen.Name != "gateway") {
+            EXPECT_EQ(seen.Event.value("controller", ""), seen.Name) << seen.Event.dump();
+        }
+    }
+    EXPECT_EQ(JsonOn(subscriber, "vx30/gen-a/events").back().value("spn", 0), 111);
+    EXPECT_EQ(JsonOn(subscriber, "vx30/gen-a/events").front().value("barcode", ""),
+              GetParam().First);
+    EXPECT_EQ(JsonOn(subscriber, "vx30/gen-b/events").front().value("barcode", ""),
+              GetParam().Second);
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(GatewayEndToEnd, ControllersOfLikeBarCodes,
+                         testing::Values(BarCodePair{"OneBarCodeForBoth", "GW3024060010",
+                                                     "GW3024060010"},
+                                         BarCodePair{"BarCodesAlikeOnceCleaned", "AB/C", "ABC"}),
+                         [](const testing::TestParamInfo<BarCodePair>& tested) {
+                             return std::string(tested.param.Case);
+                         });
+
+size_t DiscoveryConfigsAfter(const TestSubscriber& subscriber,
+                             std::chrono::steady_clock::time_point after) {
+    size_t count = 0;
+    const std::string suffix = "/config";
+    for (const Received& message : subscriber.Messages()) {
+        const std::string& topic = message.Topic;
+        if (message.At > after && topic.rfind("homeassistant/", 0) == 0 &&
+            topic.size() > suffix.size() &&
+            topic.compare(topic.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Thousands of Home Assistant births in a few seconds: the discovery goes
+// out about once every two seconds, once more after the last birth, and
+// the events recorded meanwhile all arrive, in order.
+TEST(GatewayEndToEnd, AFloodOfBirthsSendsTheDiscoveryOncePerPeriodAndLosesNoEvent) {
+    support::TempFolder folder;
+    BrokerProcess broker;
+    TestSubscriber subscriber(broker.Port());
+    ASSERT_TRUE(WaitUntil([&] { return subscriber.Subscribed(); }, 3s));
+    SimulatorSet sims(folder);
+    sims.Start(0);
+    CtlProcess gateway(GatewayArguments(broker, {"gen-a"}, sims, folder));
+    // gateway-start, link-up, five codes.
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() == 7; }, 10s))
+        << gateway.Err();
+    const auto begun = std::chrono::steady_clock::now();
+    const size_t oneRound = DiscoveryConfigsAfter(subscriber, begun - 60s);
+    ASSERT_GT(oneRound, 0u);
+
+    TestSubscriber homeAssistant(broker.Port(), "nothing/to/hear");
+    ASSERT_TRUE(WaitUntil([&] { return homeAssistant.Subscribed(); }, 3s));
+    for (int k = 0; k < 3000; ++k) {
+        homeAssistant.Publish("homeassistant/status", "online");
+        if (k == 1000) {
+            ASSERT_TRUE(sims.Control(0, "add 111 1"));
+        }
+        if (k == 2000) {
+            ASSERT_TRUE(sims.Control(0, "clear 110 0"));
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto flooded = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return EventsSeen(subscriber).size() >= 9; }, 10s))
+        << EventsText(EventsSeen(subscriber)) << gateway.Err();
+    // The discovery asked for by the last births.
+    EXPECT_TRUE(
+        WaitUntil([&] { return DiscoveryConfigsAfter(subscriber, flooded) >= oneRound; }, 5s));
+    std::this_thread::sleep_for(2500ms); // anything more would be here by now
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LE(DiscoveryConfigsAfter(subscriber, begun),
+              oneRound * static_cast<size_t>(seconds / 2 + 2))
+        << "in " << seconds << " s";
+
+    const std::vector<SeenEvent> events = EventsSeen(subscriber);
+    EXPECT_EQ(IdsOf(events), IdsFrom(1, 9)) << EventsText(events);
+    const std::vector<std::string> kinds = KindsOf(events, "gen-a");
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(kinds.end() - 2, kinds.end()),
+              (std::vector<std::string>{"code-appeared", "code-cleared"}));
     gateway.Signal(SIGTERM);
     EXPECT_EQ(gateway.Wait(10s), 0) << gateway.Err();
 }

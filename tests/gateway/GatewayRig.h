@@ -34,13 +34,15 @@ public:
 
     // A simulator answering as controller i at LinkPath(i), holding its
     // five trouble codes, switched through ControlPath(i).
-    void Start(size_t i) {
+    void Start(size_t i) { Start(i, BarCodeOf(i)); }
+    // The same with a bar code of the test's choosing (shared, odd).
+    void Start(size_t i, const std::string& barCode) {
         if (sims_.size() <= i) {
             sims_.resize(i + 1);
         }
         sims_[i] = std::make_unique<support::SimProcess>(
-            std::vector<std::string>{"--link", LinkPath(i), "--barcode", BarCodeOf(i),
-                                     "--no-pacing", "--control", ControlPath(i)});
+            std::vector<std::string>{"--link", LinkPath(i), "--barcode", barCode, "--no-pacing",
+                                     "--control", ControlPath(i)});
         sims_[i]->Device(); // printed once the link is there
     }
 

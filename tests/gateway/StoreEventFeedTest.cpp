@@ -3,7 +3,6 @@
 // survives the store being closed and opened again (a gateway restart).
 
 #include "gateway/StoreEventFeed.h"
-#include "gateway/DayFileOwners.h"
 #include "gateway/EventPublisher.h"
 #include "support/TempFolder.h"
 
@@ -118,31 +117,38 @@ TEST_F(StoreEventFeedTest, AfterARestartWhatWasNotAcknowledgedIsSentOnce) {
     EXPECT_EQ(other.Position(), 7);
 }
 
-TEST(DayFileOwners, TheDayFilesOfEachFolderNameTheirController) {
+// Two links to controllers of one bar code (or of none): each event keeps
+// the link that recorded it through the file, so that a restart's outbox
+// still names it.
+TEST(StoreEventFeed, EachEventKeepsTheLinkThatRecordedItAcrossAReopen) {
     support::TempFolder folder;
-    const struct {
-        const char* Path;
-        const char* BarCode; // nullptr: not a day file
-    } files[] = {
-        {"gen-a/Record/20261216-VX3024060017.rec", "VX3024060017"},
-        {"gen-a/Record/20261217-VX3024060017.rec", "VX3024060017"},
-        {"gen-b/Record/20261216-GW 12-3.rec", "GW 12-3"},
-        {"gen-b/Record/notes.txt", nullptr},
-        {"gen-b/Record/2026121-SHORT.rec", nullptr},
-        {"gen-b/Record/2026x216-LETTER.rec", nullptr},
-        {"gen-b/Record/20261216-.rec", nullptr},
-    };
-    for (const auto& file : files) {
-        std::filesystem::create_directories(
-            std::filesystem::path(folder.File(file.Path)).parent_path());
-        folder.Write(file.Path, "");
+    const std::string path = folder.File(EventStoreFileName);
+    {
+        EventStore store;
+        ASSERT_TRUE(store.Open(path).Recording());
+        StoreEventFeed feed(store, "gateway");
+        std::string error;
+        ASSERT_TRUE(feed.Begin(error)) << error;
+        std::vector<Event> events = {LinkUpEvent({1765900000000, 60}, "SAME", "2.10"),
+                                     LinkUpEvent({1765900001000, 60}, "SAME", "2.10"),
+                                     LinkUpEvent({1765900002000, 60}, "", "2.10"),
+                                     ProgramEvent(EventKind::GatewayStart, {1765900003000, 60})};
+        events[0].Controller = "gen-a";
+        events[1].Controller = "gen-b";
+        events[2].Controller = "gen-c";
+        ASSERT_EQ(store.Append(events).Outcome, AppendOutcome::Written);
     }
-    const std::map<std::string, std::string> names =
-        BarCodesOfDayFiles({{"gen-a", folder.File("gen-a")},
-                            {"gen-b", folder.File("gen-b")},
-                            {"gen-c", folder.File("gen-c")}}); // never recorded: no folder
-    EXPECT_EQ(names, (std::map<std::string, std::string>{{"VX3024060017", "gen-a"},
-                                                         {"GW 12-3", "gen-b"}}));
+    EventStore reopened;
+    ASSERT_TRUE(reopened.Open(path).Recording());
+    StoreEventFeed feed(reopened, "gateway");
+    std::string error;
+    ASSERT_TRUE(feed.Begin(error)) << error;
+    std::vector<std::string> names;
+    for (const FeedEvent& event : feed.EventsAfter(0, 10)) {
+        names.push_back(event.Name + " " +
+                        nlohmann::json::parse(event.Payload).value("controller", "-"));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"gen-a gen-a", "gen-b gen-b", "gen-c gen-c", " -"}));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     }
 
     int master_ = -1;
-    SerialPort port_;
+    LinePort port_;
     TxFrame frame_;
     TickStatusPort device_;
 };

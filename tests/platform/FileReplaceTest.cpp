@@ -40,6 +40,47 @@ TEST_F(FileReplaceTest, ANewFileIsMadeAndAnOldOneReplacedWholeWithNothingLeftBes
     EXPECT_EQ(names, (std::vector<std::string>{"day.rec", "long.rec"}));
 }
 
+TEST_F(FileReplaceTest, ContentMadeInPiecesGoesInWholeOrNotAtAll) {
+    folder.Write("kept.csv", "old");
+    struct Case {
+        const char* name;
+        int piecesBeforeTheEnd; // pieces written before the maker is done
+        bool gives;             // what the maker says at the end
+        std::string content;    // kept.csv afterwards
+    } cases[] = {
+        {"whole", 3, true, "piece piece piece "},
+        {"nothing", 0, true, ""},
+        {"given up at once", 0, false, "old"},
+        {"given up midway", 2, false, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("kept.csv", "old");
+        const FileReplaceResult result =
+            ReplaceFileWith(folder.File("kept.csv"), [&](const FileContentWriter& write) {
+                for (int i = 0; i < c.piecesBeforeTheEnd; ++i) {
+                    EXPECT_TRUE(write("piece ", 6));
+                }
+                return c.gives;
+            });
+        EXPECT_EQ(result.Ok, c.gives) << result.Error;
+        EXPECT_TRUE(result.Error.empty()) << "a maker that gives up says why itself";
+        EXPECT_EQ(folder.Read("kept.csv"), c.content);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.csv"}) << "nothing left beside";
+    }
+
+    // A target refused before anything is made: the maker is never asked.
+    bool asked = false;
+    const FileReplaceResult refused =
+        ReplaceFileWith(folder.File("no-such-folder/x.csv"), [&](const FileContentWriter&) {
+            asked = true;
+            return true;
+        });
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_FALSE(refused.Error.empty());
+    EXPECT_FALSE(asked);
+}
+
 TEST_F(FileReplaceTest, WhatCannotTakeTheFileIsRefusedAndLeftAsItIs) {
     const std::filesystem::path folderPath = std::filesystem::u8path(folder.File("folder"));
     ASSERT_TRUE(std::filesystem::create_directory(folderPath));

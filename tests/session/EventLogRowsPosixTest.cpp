@@ -166,7 +166,7 @@ TEST(EventLogRows, FilterBecomesAQueryOfWholeLocalDays) {
     EXPECT_EQ(EventLogQuery(oneKind).Kinds, std::vector<EventKind>{EventKind::LinkDown});
 }
 
-TEST(EventLogRows, CsvQuotesWhatWouldBreakAField) {
+TEST(EventLogRows, CsvQuotesWhatWouldBreakAFieldAndNeutralisesFormulas) {
     EventLogRow plain;
     plain.Id = 3;
     plain.Time = "2026-12-16T19:30:12.345+01:00";
@@ -179,13 +179,29 @@ TEST(EventLogRows, CsvQuotesWhatWouldBreakAField) {
     awkward.KindName = "link-down";
     awkward.Kind = "連線中斷";
     awkward.Details = "reason port \"A\", gone\nfor good";
-    const std::string csv = EventLogCsv({plain, awkward});
-    EXPECT_EQ(csv, "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
+    // Texts a spreadsheet would evaluate: from the controller and from an
+    // edited language file.
+    EventLogRow hostile = plain;
+    hostile.Id = 5;
+    hostile.KindName = "code-appeared";
+    hostile.Kind = "@Kind";
+    hostile.BarCode = "=2+3*7";
+    hostile.Spn = "110";
+    hostile.Fmi = "0";
+    hostile.SpnText = "=HYPERLINK(\"http://x\")";
+    hostile.FmiText = "-1";
+    hostile.Details = "+lamps";
+    const std::string csv = EventLogCsv({plain, awkward, hostile});
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n"
                    "3,2026-12-16T19:30:12.345+01:00,link-up,Link up,VX3024060017,,,,,"
                    "firmware V1.2\r\n"
                    "4,2026-12-16T19:30:12.345+01:00,link-down,連線中斷,VX3024060017,,,,,"
-                   "\"reason port \"\"A\"\", gone\nfor good\"\r\n");
+                   "\"reason port \"\"A\"\", gone\nfor good\"\r\n"
+                   "5,2026-12-16T19:30:12.345+01:00,code-appeared,'@Kind,'=2+3*7,110,0,"
+                   "\"'=HYPERLINK(\"\"http://x\"\")\",'-1,'+lamps\r\n");
     EXPECT_EQ(EventLogCsv({}),
+              "\xEF\xBB\xBF"
               "id,time,kind,kind_text,bar_code,spn,fmi,spn_text,fmi_text,details\r\n");
 }
 
