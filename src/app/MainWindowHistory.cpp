@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/QtText.h"
+#include "views/LanguageTexts.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -15,6 +16,12 @@ void TVX30_Main::OpenEventHistory() {
         WarnEventHistory(QString("The event history was damaged. It was set aside as\n%1\nand a "
                                  "new one begun:\n%2")
                              .arg(ToQString(opened.SetAsidePath), path));
+    } else if (opened.Outcome == StoreOpenOutcome::Waiting) {
+        const std::string text = LanguageText(
+            languageFile_, state_.LanguageIndex, "EventHistory->OpenLater",
+            "The event history cannot be opened now: %1. Events are kept in memory, and it is "
+            "tried again.");
+        WarnEventHistory(ToQString(text).arg(ToQString(opened.Error)));
     } else if (!opened.Recording()) {
         WarnEventHistory(QString("Events are not recorded:\n%1").arg(ToQString(opened.Error)));
     }

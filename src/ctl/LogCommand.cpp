@@ -151,7 +151,7 @@ int RunLog(const ParsedArguments& arguments, const CommandContext& context) {
     session.State().SlaveAddress = options.Link.SlaveAddress;
     FillItemGridTexts(options.Language, session.State().ItemTexts);
     const LogOutcome outcome = RecordUntilStopped(session, events, options, context);
-    return ReportLog(outcome, session, context);
+    return history.Finish(ReportLog(outcome, session, context));
 }
 
 } // namespace

@@ -183,7 +183,8 @@ int RunMonitor(const ParsedArguments& arguments, const CommandContext& context) 
     ToolEventHistory history(session, events, options.EventsPath, context);
     session.State().LanguageIndex = options.Language.LanguageIndex;
     FillItemGridTexts(options.Language, session.State().ItemTexts);
-    return ReportMonitor(WatchCycles(session, options, start, context), options, context);
+    return history.Finish(
+        ReportMonitor(WatchCycles(session, options, start, context), options, context));
 }
 
 } // namespace

@@ -357,7 +357,7 @@ int RunParams(const ParsedArguments& arguments, const CommandContext& context) {
         return WriteParameters(session, options, context);
     }
     ToolEventHistory history(session, events, options.EventsPath, context);
-    return WriteParameters(session, options, context);
+    return history.Finish(WriteParameters(session, options, context));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ctl/ToolEventStore.h"
 
+#include "tool/ExitCodes.h"
+
 namespace vx30::ctl {
 
 using namespace tool;
@@ -47,6 +49,9 @@ bool OpenEventStore(EventStore& store, const std::string& path, const CommandCon
         Complain(context, "the event history " + path + " was damaged (" + opened.Error +
                               "); it was set aside as " + opened.SetAsidePath +
                               " and a new one begun");
+    } else if (opened.Outcome == StoreOpenOutcome::Waiting) {
+        Complain(context, "the event history " + path + " cannot be opened now (" + opened.Error +
+                              "); events are kept until it can be");
     } else if (!opened.Recording()) {
         Complain(context, "events are not recorded: " + opened.Error);
     }
@@ -66,17 +71,27 @@ ToolEventHistory::ToolEventHistory(LinkSession& session, ToolEvents& events,
 }
 
 ToolEventHistory::~ToolEventHistory() {
+    Finish(ExitSuccess);
+}
+
+int ToolEventHistory::Finish(int exitStatus) {
+    if (finished_) {
+        return exitStatus;
+    }
+    finished_ = true;
     session_.SetEventStore(nullptr);
     events_.OnStoreReported = nullptr;
     if (!store_.Recording()) {
-        return;
+        return exitStatus;
     }
     store_.Close();
-    if (store_.Dropped() > 0) {
-        Complain(context_, std::to_string(store_.Dropped()) +
-                               " events could not be written to the event history " +
-                               store_.Path() + " and are lost");
+    if (store_.Dropped() == 0) {
+        return exitStatus;
     }
+    Complain(context_, std::to_string(store_.Dropped()) +
+                           " events could not be written to the event history " + store_.Path() +
+                           " and are lost");
+    return exitStatus == ExitSuccess ? ExitFailure : exitStatus;
 }
 
 } // namespace vx30::ctl

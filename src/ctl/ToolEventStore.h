@@ -32,13 +32,19 @@ bool OpenEventStore(EventStore& store, const std::string& path,
 // session for as long as this lives, its problems told on stderr through
 // events. A store that cannot be opened is said once and the command goes
 // on without it: the link matters more than its history. Events that still
-// wait in memory at the end (the disk stayed full) are tried once more;
-// those that do not go in are counted on stderr.
+// wait in memory at the end (the disk stayed full, another program held the
+// lock) are tried once more with a bounded wait; those that do not go in
+// are counted on stderr, and the command fails.
 class ToolEventHistory {
 public:
     ToolEventHistory(LinkSession& session, tool::ToolEvents& events, const std::string& path,
                      const tool::CommandContext& context);
     ~ToolEventHistory();
+
+    // Closes the history (as the destructor would) and returns the
+    // command's exit status: exitStatus, or ExitFailure in place of success
+    // when events were lost.
+    int Finish(int exitStatus);
     ToolEventHistory(const ToolEventHistory&) = delete;
     ToolEventHistory& operator=(const ToolEventHistory&) = delete;
 
@@ -47,6 +53,7 @@ private:
     tool::ToolEvents& events_;
     tool::CommandContext context_;
     EventStore store_;
+    bool finished_ = false;
 };
 
 } // namespace vx30::ctl

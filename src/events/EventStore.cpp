@@ -69,12 +69,52 @@ StoreOpenResult EventStore::OpenFile() {
             "cannot use " + path_ + ": " + Described(status) + "; events are not recorded";
         break;
     case ConnectionOpen::Failed:
-        result.Outcome = StoreOpenOutcome::Failed;
-        result.Error =
-            "cannot open " + path_ + ": " + Described(status) + "; events are not recorded";
+        if (status.Transient()) {
+            result.Outcome = StoreOpenOutcome::Waiting;
+            result.Error = "cannot open " + path_ + ": " + Described(status) +
+                           "; events wait in memory and it is tried again";
+        } else {
+            result.Outcome = StoreOpenOutcome::Failed;
+            result.Error =
+                "cannot open " + path_ + ": " + Described(status) + "; events are not recorded";
+        }
         break;
     }
+    reopen_ = result.Outcome == StoreOpenOutcome::Waiting;
     return result;
+}
+
+bool EventStore::Reopened(AppendResult& result) {
+    if (connection_ != nullptr) {
+        return true;
+    }
+    if (!reopen_) {
+        result.Outcome = AppendOutcome::NotRecording;
+        result.Error = "events are not recorded";
+        return false;
+    }
+    const StoreOpenResult opened = OpenFile();
+    result.SetAsidePath = opened.SetAsidePath;
+    if (connection_ != nullptr) {
+        if (!opened.SetAsidePath.empty()) {
+            result.Error = opened.Error;
+        }
+        return true;
+    }
+    if (opened.Outcome == StoreOpenOutcome::Waiting) {
+        result.Outcome = AppendOutcome::Queued;
+        result.Error = opened.Error;
+        DropOverLimit();
+        return false;
+    }
+    // What stands there now will not take events at all.
+    result.Outcome = AppendOutcome::Lost;
+    result.Error = opened.Error;
+    dropped_ += pendingEvents_;
+    pending_.clear();
+    pendingEvents_ = 0;
+    pendingPositions_.clear();
+    return false;
 }
 
 bool EventStore::ReplaceDamagedStore(const std::string& why, std::string& aside,
@@ -100,14 +140,19 @@ bool EventStore::ReplaceDamagedStore(const std::string& why, std::string& aside,
 }
 
 void EventStore::Close() {
-    if (connection_ != nullptr && (!pending_.empty() || !pendingPositions_.empty())) {
-        WritePending();
+    if (Recording() && (!pending_.empty() || !pendingPositions_.empty())) {
+        AppendResult reopened;
+        if (Reopened(reopened)) {
+            connection_->SetBusyWait(options_.CloseWaitMilliseconds);
+            WritePending();
+        }
     }
     dropped_ += pendingEvents_;
     pending_.clear();
     pendingEvents_ = 0;
     pendingPositions_.clear();
     connection_.reset();
+    reopen_ = false;
 }
 
 AppendResult EventStore::Append(const Event& event) {
@@ -132,7 +177,7 @@ AppendResult EventStore::RecordTroubleCodeRead(const std::string& barCode,
 }
 
 AppendResult EventStore::Queue(PendingWrite write) {
-    if (connection_ == nullptr) {
+    if (!Recording()) {
         AppendResult result;
         result.Outcome = AppendOutcome::NotRecording;
         result.Error = "events are not recorded";
@@ -160,10 +205,12 @@ AppendResult EventStore::RetryPending() {
 
 AppendResult EventStore::WritePending() {
     AppendResult result;
-    if (connection_ == nullptr) {
-        result.Outcome = AppendOutcome::NotRecording;
-        result.Error = "events are not recorded";
-    } else if (!pending_.empty() || !pendingPositions_.empty()) {
+    if (pending_.empty() && pendingPositions_.empty()) {
+        if (!Recording()) {
+            result.Outcome = AppendOutcome::NotRecording;
+            result.Error = "events are not recorded";
+        }
+    } else if (Reopened(result)) {
         const auto writeAll = [this](int64_t& lastId) {
             SqlStatus status = connection_->Begin();
             for (const PendingWrite& write : pending_) {
@@ -254,9 +301,10 @@ void EventStore::DropOverLimit() {
 
 template <typename Read> StoreStatus EventStore::Reading(Read read) {
     StoreStatus result;
-    if (connection_ == nullptr) {
+    AppendResult reopened;
+    if (!Reopened(reopened)) {
         result.Ok = false;
-        result.Error = "the event store is not open";
+        result.Error = reopened.Error.empty() ? "the event store is not open" : reopened.Error;
         return result;
     }
     SqlStatus status = read(*connection_);

@@ -24,6 +24,10 @@ struct EventStoreOptions {
     // Events kept in memory while the file does not take them (a full
     // disk): the oldest go first beyond this, and are counted.
     size_t PendingLimit = 1000;
+    // How long a normal stop waits for another process's lock to write
+    // the events still waiting: far longer than an append may (it holds up
+    // no tick), short enough that a stop does not seem to hang.
+    int CloseWaitMilliseconds = 5000;
 };
 
 // The durable history of one program folder: one SQLite file of events in
@@ -41,7 +45,9 @@ struct EventStoreOptions {
 //     program is left as it is, and nothing is recorded.
 //   - A full disk, an I/O error or a lock held too long by another process
 //     keeps the events in memory (up to PendingLimit); they go in, in
-//     order and each once, with the next append or RetryPending.
+//     order and each once, with the next append or RetryPending. So does a
+//     store that cannot be opened at the start for such a reason: the open
+//     is tried again then.
 //
 // Appends are meant for the link's tick: each is one short transaction on
 // statements prepared once. One thread at a time: a program that writes
@@ -55,12 +61,16 @@ public:
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
 
-    // Opens path (made when missing), closing any store open before.
+    // Opens path (made when missing), closing any store open before. A
+    // store that cannot be opened now for a passing reason is tried again
+    // with each append and RetryPending, the events waiting meanwhile.
     StoreOpenResult Open(const std::string& path);
     // Closes the file. Events still waiting in memory are tried once more,
-    // then given up (counted in Dropped).
+    // waiting up to CloseWaitMilliseconds for another process's lock, then
+    // given up (counted in Dropped).
     void Close();
-    bool Recording() const { return connection_ != nullptr; }
+    // Open, or waiting to be opened with the events kept meanwhile.
+    bool Recording() const { return connection_ != nullptr || reopen_; }
     const std::string& Path() const { return path_; }
 
     // Appends the events in one transaction, in order, after any that wait
@@ -135,6 +145,8 @@ private:
     // wrong when no new store could be begun.
     bool ReplaceDamagedStore(const std::string& why, std::string& aside, std::string& error);
     StoreOpenResult OpenFile();
+    // Tries the open again when it is due; true when the store is open.
+    bool Reopened(AppendResult& result);
     // Runs read on the connection; a damaged store is set aside and read is
     // run again on the new one.
     template <typename Read> StoreStatus Reading(Read read);
@@ -142,6 +154,8 @@ private:
     EventStoreOptions options_;
     std::string path_;
     std::unique_ptr<StoreConnection> connection_;
+    // The open failed for a passing reason: tried again before each write.
+    bool reopen_ = false;
     std::deque<PendingWrite> pending_;
     size_t pendingEvents_ = 0;
     uint64_t dropped_ = 0;

@@ -472,6 +472,10 @@ SqlStatus StoreConnection::Prepare() {
     return {};
 }
 
+void StoreConnection::SetBusyWait(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
 SqlStatus StoreConnection::Begin() {
     const StatementUse use(begin_);
     return Status(sqlite3_step(begin_));

@@ -54,6 +54,8 @@ public:
     // BEGIN IMMEDIATE: the write lock now, so that a busy file is seen
     // before anything is half done.
     SqlStatus Begin();
+    // How long a statement waits for another process's lock.
+    void SetBusyWait(int milliseconds);
     SqlStatus Commit();
     // Undoes what the open transaction did; nothing when SQLite has
     // already rolled it back itself.

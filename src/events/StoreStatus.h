@@ -13,7 +13,10 @@ enum class StoreOpenOutcome {
                  // store begun there; recording
     NewerSchema, // written by a newer VX-30 Remote: left as it is; nothing is recorded
     NotAStore,   // another program's database: left as it is; nothing is recorded
-    Failed,      // cannot be opened or made (Error says why); nothing is recorded
+    Waiting,     // cannot be opened or made now (Error says why: a full disk, a folder not
+                 // there yet): events wait in memory, and the open is tried again with
+                 // each append and RetryPending; recording
+    Failed,      // refused for good (Error says why: not a regular file); nothing is recorded
 };
 
 struct StoreOpenResult {
@@ -24,7 +27,8 @@ struct StoreOpenResult {
     std::string SetAsidePath; // where the damaged file went (its -wal and -shm beside it)
 
     bool Recording() const {
-        return Outcome == StoreOpenOutcome::Opened || Outcome == StoreOpenOutcome::SetAside;
+        return Outcome == StoreOpenOutcome::Opened || Outcome == StoreOpenOutcome::SetAside ||
+               Outcome == StoreOpenOutcome::Waiting;
     }
 };
 

@@ -509,6 +509,9 @@ void Gateway::OpenEventStore() {
     if (opened.Outcome == StoreOpenOutcome::SetAside) {
         Note("the event history " + options_.EventsFile + " was damaged (" + opened.Error +
              "): set aside as " + opened.SetAsidePath + ", a new one begun");
+    } else if (opened.Outcome == StoreOpenOutcome::Waiting) {
+        Note("the event history " + options_.EventsFile + " cannot be opened now (" + opened.Error +
+             "); events wait in memory until it can be");
     } else if (!opened.Recording()) {
         Note("events are not recorded, and none are published: " + opened.Error);
         return;

@@ -77,6 +77,8 @@ const char* const FixedKeys[] = {
     "EventLog->DateFilter",
     "EventLog->ToLabel",
     "EventLog->RefreshButton",
+    // the main window's notes on its event history
+    "EventHistory->OpenLater",
     "EventLog->ExportButton",
     "EventLog->Column1",
     "EventLog->Column2",

@@ -279,7 +279,9 @@ TEST(CtlHistoryEndToEnd, AFullDiskIsSaidClearlyAndTheLinkGoesOn) {
         status = monitor.Wait(10000ms);
         err = monitor.Err();
     }
-    EXPECT_EQ(status, 0) << "the link kept running: " << err;
+    // The link kept running to its end; the events it could not keep fail
+    // the command.
+    EXPECT_EQ(status, 1) << err;
     const std::vector<std::string> lines = Lines(err);
     ASSERT_EQ(lines.size(), 2u) << err;
     EXPECT_EQ(lines[0].rfind("vx30ctl: the event history " + store + " cannot be written (", 0), 0u)

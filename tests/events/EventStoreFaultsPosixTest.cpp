@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vx30::eventstest {
@@ -315,6 +318,114 @@ TEST(EventStoreFullDisk, AnAcknowledgementWaitsInMemoryToo) {
     store.ConsumerPosition("mqtt", position);
     EXPECT_EQ(position, 1);
 }
+
+// Something that keeps a history from being opened for a while, and its end.
+struct OpenBlocker {
+    const char* Name;
+    // Starts the trouble for a store at folder/sub/name; returns the path.
+    std::function<std::string(support::TempFolder& folder)> Begin;
+    std::function<void(support::TempFolder& folder)> End;
+};
+
+void PrintTo(const OpenBlocker& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StoreOpenedLater : public ::testing::TestWithParam<OpenBlocker> {};
+
+TEST_P(StoreOpenedLater, EventsWaitAndGoInOnceTheStoreCanBeOpened) {
+    support::TempFolder folder;
+    const std::string path = GetParam().Begin(folder);
+    EventStore store;
+    {
+        const StoreOpenResult opened = store.Open(path);
+        ASSERT_EQ(opened.Outcome, StoreOpenOutcome::Waiting) << opened.Error;
+        EXPECT_NE(opened.Error.find("cannot open " + path), std::string::npos) << opened.Error;
+        EXPECT_TRUE(store.Recording());
+        AppendResult result = store.Append(Note("1"));
+        EXPECT_EQ(result.Outcome, AppendOutcome::Queued) << result.Error;
+        result = store.Append(Note("2"));
+        EXPECT_EQ(result.Pending, 2u);
+        EXPECT_EQ(store.RetryPending().Outcome, AppendOutcome::Queued);
+    }
+    GetParam().End(folder);
+    const AppendResult result = store.RetryPending();
+    ASSERT_EQ(result.Outcome, AppendOutcome::Written) << result.Error;
+    EXPECT_EQ(result.Pending, 0u);
+    EXPECT_EQ(store.Append(Note("3")).Outcome, AppendOutcome::Written);
+    EXPECT_EQ(Texts(AllEvents(store)), std::vector<std::string>({"1", "2", "3"}));
+    EXPECT_EQ(store.Dropped(), 0u);
+}
+
+// Held for the whole process while it is in place.
+std::unique_ptr<support::FileSizeLimit> FullDisk;
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, StoreOpenedLater,
+    ::testing::Values(OpenBlocker{"folderNotThereYet",
+                                  [](support::TempFolder& folder) {
+                                      return folder.File("later") + "/" + EventStoreFileName;
+                                  },
+                                  [](support::TempFolder& folder) {
+                                      ASSERT_EQ(::mkdir(folder.File("later").c_str(), 0700), 0);
+                                  }},
+                      OpenBlocker{"diskFullAtStart",
+                                  [](support::TempFolder& folder) {
+                                      FullDisk = std::make_unique<support::FileSizeLimit>(0);
+                                      EXPECT_TRUE(FullDisk->Ok());
+                                      return folder.File(EventStoreFileName);
+                                  },
+                                  [](support::TempFolder&) { FullDisk.reset(); }}),
+    [](const ::testing::TestParamInfo<OpenBlocker>& param) { return param.param.Name; });
+
+// Another process's write lock at a normal stop, held for a while or for
+// longer than the stop waits.
+struct LockAtClose {
+    const char* Name;
+    int HeldMilliseconds;
+    size_t Lost;
+};
+
+void PrintTo(const LockAtClose& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StoreClosedWhileLocked : public ::testing::TestWithParam<LockAtClose> {};
+
+TEST_P(StoreClosedWhileLocked, WaitingEventsGetABoundedWaitForTheLock) {
+    support::TempFolder folder;
+    const std::string path = folder.File(EventStoreFileName);
+    EventStoreOptions options;
+    options.CloseWaitMilliseconds = 3000;
+    EventStore store(options);
+    ASSERT_TRUE(store.Open(path).Recording());
+    ASSERT_EQ(store.Append(Note("1")).Outcome, AppendOutcome::Written);
+
+    // Another program's writer, in a connection of its own.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(store.Append(Note("2")).Outcome, AppendOutcome::Queued);
+    const int held = GetParam().HeldMilliseconds;
+    std::thread release([other, held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(held));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store.Close();
+    release.join();
+    sqlite3_close(other);
+
+    EXPECT_EQ(store.Dropped(), GetParam().Lost);
+    ASSERT_TRUE(store.Open(path).Recording());
+    EXPECT_EQ(AllEvents(store).size(), 2 - GetParam().Lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, StoreClosedWhileLocked,
+                         ::testing::Values(LockAtClose{"releasedWithinTheWait", 200, 0},
+                                           LockAtClose{"heldBeyondTheWait", 4500, 1}),
+                         [](const ::testing::TestParamInfo<LockAtClose>& param) {
+                             return param.param.Name;
+                         });
 
 // A child appends in a loop and reports each event the store said was
 // written; it is killed at some moment. Every reported event is in the

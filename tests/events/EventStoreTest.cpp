@@ -317,15 +317,15 @@ TEST(EventStore, AClosedStoreRecordsNothingAndSaysSo) {
     EXPECT_FALSE(store.Query(EventQuery{}, events).Ok);
 }
 
-TEST(EventStore, AFolderThatCannotHoldTheStoreFailsClearly) {
+TEST(EventStore, AFolderThatCannotHoldTheStoreIsSaidClearlyAndTriedAgain) {
     support::TempFolder folder;
     EventStore store;
     const StoreOpenResult result =
         store.Open(folder.File("missing/" + std::string(EventStoreFileName)));
-    EXPECT_EQ(result.Outcome, StoreOpenOutcome::Failed);
+    EXPECT_EQ(result.Outcome, StoreOpenOutcome::Waiting);
     EXPECT_NE(result.Error.find("missing/vx30-events.sqlite"), std::string::npos) << result.Error;
-    EXPECT_NE(result.Error.find("events are not recorded"), std::string::npos) << result.Error;
-    EXPECT_FALSE(store.Recording());
+    EXPECT_NE(result.Error.find("tried again"), std::string::npos) << result.Error;
+    EXPECT_TRUE(store.Recording());
 }
 
 } // namespace
