@@ -61,8 +61,8 @@ TEST_P(QtTexts, FollowTheProgramsLanguageFromTheStart) {
 INSTANTIATE_TEST_SUITE_P(Languages, QtTexts,
                          ::testing::Values(LanguageCase{"Traditional", "1", "取消", "尋找於："},
                                            LanguageCase{"Simplified", "2", "取消", "查找范围："}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LanguageCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(QtTextsInEnglish, StayQtsOwn) {
