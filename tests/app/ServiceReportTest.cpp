@@ -223,6 +223,15 @@ TEST(ServiceReportLive, WithALinkItReportsWhatTheControllerHolds) {
                    main.State().ADTC_Number == 3;
         },
         5000));
+    // Codes are recorded once the next cycle confirms the read.
+    EventQuery codes;
+    codes.Kinds = {EventKind::CodeAppeared};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            int64_t count = 0;
+            return main.EventHistory().CountEvents(codes, count).Ok && count == 3;
+        },
+        5000));
 
     QTemporaryDir temp;
     Answers answers;

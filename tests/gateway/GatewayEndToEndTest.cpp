@@ -507,17 +507,19 @@ TEST(GatewayEndToEnd, EventsTheBrokerDropsAreNamedOnceAndHoldNothingBack) {
     ASSERT_TRUE(gateway.WaitForErr("gen-a: connected to " + BarCodeOf(0), 10s)) << gateway.Err();
     std::this_thread::sleep_for(2s); // the codes' events go, and are refused
     sims.Kill(0);
-    // gateway-start and link-up fit; the five codes (with their texts) do
-    // not; the link-down after them fits.
+    sims.Start(0);
+    // gateway-start and link-up fit; the five codes (with their texts) and
+    // the link-down (with its reason worded) do not; the link-up after them
+    // fits.
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::vector<std::string> kinds = KindsOf(EventsSeen(subscriber), "gen-a");
-            return !kinds.empty() && kinds.back() == "link-down";
+            return kinds.size() >= 2;
         },
-        10s))
+        20s))
         << EventsText(EventsSeen(subscriber)) << gateway.Err();
     const std::vector<SeenEvent> events = EventsSeen(subscriber);
-    EXPECT_EQ(KindsOf(events, "gen-a"), (std::vector<std::string>{"link-up", "link-down"}))
+    EXPECT_EQ(KindsOf(events, "gen-a"), (std::vector<std::string>{"link-up", "link-up"}))
         << EventsText(events);
     for (int64_t id = 3; id <= 7; ++id) {
         EXPECT_EQ(Occurrences(gateway.Err(),
