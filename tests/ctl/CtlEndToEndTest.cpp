@@ -536,7 +536,9 @@ TEST(CtlEndToEnd, ADownloadSaysNoPictureOnlyWhenTheControllerSaidSo) {
         ASSERT_FALSE(device.empty());
         support::TempFolder folder;
         CtlProcess download({"picture", "download", folder.File("p.bmp"), "--port", device});
-        EXPECT_EQ(RunToEnd(download), 3);
+        // Five unanswered requests, each after its full time-out, take about
+        // 15 s: more under the sanitizers on a loaded machine.
+        EXPECT_EQ(RunToEnd(download, 60000ms), 3);
         EXPECT_EQ(Lines(download.Err()), std::vector<std::string>{c.line});
         EXPECT_TRUE(folder.Names().empty());
     }
